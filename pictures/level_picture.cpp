@@ -1,0 +1,10 @@
+#include "pictures/level_picture.h"
+
+#include <stdexcept>
+
+namespace pictures {
+
+// FIXME: placeholder until the JPEG loader lands.
+void loadLevelPicture(widgets::PictureBox&, const QString&) {}
+
+} // namespace pictures

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace widgets {
+
+// A borderless multi-line text area holding the lines of a list: it wraps at its right edge,
+// never shows scroll bars, starts a line on Enter and passes Tab on to the next widget.
+class RichTextView : public QPlainTextEdit {
+public:
+    explicit RichTextView(QWidget* parent = nullptr);
+
+    // The view's whole text, lines separated by "\n"; the last line break is followed by the
+    // final empty line the view always shows.
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text);
+
+    qint64 characterLimit() const { return characterLimit_; }
+    void setCharacterLimit(qint64 limit) { characterLimit_ = limit; }
+
+private:
+    qint64 characterLimit_ = 0;
+};
+
+} // namespace widgets

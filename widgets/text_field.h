@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace widgets {
+
+// A one-line entry on white whatever its parent's colour, as tall as its font's line plus
+// 8 pixels, that selects its whole text whenever the keyboard brings the focus to it
+// (QLineEdit keeps an existing selection instead).
+class TextField : public QLineEdit {
+public:
+    explicit TextField(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace widgets
