@@ -4,8 +4,7 @@
 
 namespace widgets {
 
-Button::Button(QWidget* parent) : QPushButton(parent)
-{
+Button::Button(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -14,8 +13,7 @@ Button::Button(QWidget* parent) : QPushButton(parent)
     });
 }
 
-void Button::keyPressEvent(QKeyEvent* event)
-{
+void Button::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         click();

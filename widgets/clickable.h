@@ -20,15 +20,13 @@ public:
     void setOnClick(ClickHandler handler) { onClick_ = std::move(handler); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         event->accept();
         if (event->button() == Qt::LeftButton)
             pressed_ = true;
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
+    void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
         const bool wasPressed = std::exchange(pressed_, false);
         if (!wasPressed || event->button() != Qt::LeftButton)

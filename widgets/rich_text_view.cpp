@@ -2,8 +2,7 @@
 
 namespace widgets {
 
-RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
-{
+RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -14,8 +13,7 @@ RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(colours);
 }
 
-void RichTextView::setText(const QString& text)
-{
+void RichTextView::setText(const QString& text) {
     setPlainText(text);
 }
 

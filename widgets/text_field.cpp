@@ -7,8 +7,7 @@
 
 namespace widgets {
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent)
-{
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
@@ -16,8 +15,7 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     resize(width(), QFontMetrics(font()).height() + 8);
 }
 
-void TextField::focusInEvent(QFocusEvent* event)
-{
+void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -25,8 +23,7 @@ void TextField::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
-void TextField::changeEvent(QEvent* event)
-{
+void TextField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(width(), QFontMetrics(font()).height() + 8);

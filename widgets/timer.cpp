@@ -4,8 +4,7 @@
 
 namespace widgets {
 
-Timer::Timer(QObject* parent) : QObject(parent)
-{
+Timer::Timer(QObject* parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (onTimer_)
@@ -13,8 +12,7 @@ Timer::Timer(QObject* parent) : QObject(parent)
     });
 }
 
-void Timer::setInterval(int milliseconds)
-{
+void Timer::setInterval(int milliseconds) {
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
@@ -24,6 +22,8 @@ void Timer::setInterval(int milliseconds)
         timer_.stop();
 }
 
-void Timer::setOnTimer(std::function<void(QObject*)> handler) { onTimer_ = std::move(handler); }
+void Timer::setOnTimer(std::function<void(QObject*)> handler) {
+    onTimer_ = std::move(handler);
+}
 
 } // namespace widgets

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "window/game_generator.h"
+
+#include <QScrollArea>
+
+namespace widgets {
+class Button;
+class Label;
+class Panel;
+class PictureBox;
+class ProgressBar;
+class RichTextView;
+class TextField;
+class Timer;
+} // namespace widgets
+
+// The game's one window. The game keeps its state in these widgets, named as in the layout
+// table (window/layout.cpp); every handler reads and writes their properties directly.
+class TForm1 : public QScrollArea {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The client area: the parent of every widget that lies directly on the window.
+    QWidget* client() const { return client_; }
+
+    widgets::PictureBox *Image1, *Image2, *Image3, *Image4, *Image5, *Image6;
+    widgets::PictureBox *Image7, *Image8, *Image9, *Image10;
+    widgets::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;
+    widgets::Label *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label16;
+    widgets::Label *Label17, *Label18, *Label19, *Label20, *Label21, *Label22;
+    widgets::Panel *Panel1, *Panel2;
+    widgets::ProgressBar *ProgressBar1, *ProgressBar2, *ProgressBar3;
+    widgets::TextField* Edit1;
+    widgets::Button *Button1, *Button2;
+    widgets::RichTextView *RichEdit1, *RichEdit2;
+    widgets::Timer* Timer1;
+
+    void FormCreate(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void Image7Click(QObject* Sender);
+    void Image8Click(QObject* Sender);
+    void Image9Click(QObject* Sender);
+    void Panel1Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void pick(widgets::PictureBox* tile, const QString& gesture);
+    void fitClientToContents();
+
+    QWidget* client_;
+    GameGenerator generator_;
+    // The draw made at the previous tick: the hand always shows one draw behind the generator.
+    int pendingDraw_ = 0;
+};
+
+// The application's one window, set while it exists.
+extern TForm1* Form1;

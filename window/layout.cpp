@@ -1,0 +1,138 @@
+#include "window/layout.h"
+
+#include "widgets/button.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "widgets/progress_bar.h"
+#include "widgets/rich_text_view.h"
+#include "widgets/text_field.h"
+#include "widgets/timer.h"
+
+#include <QApplication>
+#include <QFont>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace layout {
+
+namespace {
+
+#define WIDGET(widget) .member = &TForm1::widget, .name = #widget
+
+constexpr FontSpec sans32(Colour colour) {
+    return {Face::SansSerif, 32, colour, false};
+}
+constexpr FontSpec serif(int height, Colour colour) {
+    return {Face::Serif, height, colour, true};
+}
+
+constexpr FontSpec resultWord = sans32(Colour::Red);
+constexpr FontSpec congratulation = serif(48, Colour::Navy);
+
+// clang-format off
+const std::array rows = {
+    WidgetRow{WIDGET(Image1), .bounds = {536, 112, 100, 100}, .picture = Gesture::RedRock},
+    WidgetRow{WIDGET(Image2), .bounds = {640, 112, 100, 100}, .picture = Gesture::RedScissors},
+    WidgetRow{WIDGET(Image3), .bounds = {744, 112, 100, 100}, .picture = Gesture::RedPaper},
+    WidgetRow{WIDGET(Image4), .bounds = {536, 112, 100, 100}, .visible = false, .picture = Gesture::BlueRock},
+    WidgetRow{WIDGET(Image5), .bounds = {640, 112, 100, 100}, .visible = false, .picture = Gesture::BlueScissors},
+    WidgetRow{WIDGET(Image6), .bounds = {744, 112, 100, 100}, .visible = false, .picture = Gesture::BluePaper},
+    WidgetRow{WIDGET(Image7), .bounds = {168, 112, 100, 100}, .picture = Gesture::RedRock, .handler = &TForm1::Image7Click},
+    WidgetRow{WIDGET(Image8), .bounds = {272, 112, 100, 100}, .picture = Gesture::RedScissors, .handler = &TForm1::Image8Click},
+    WidgetRow{WIDGET(Image9), .bounds = {376, 112, 100, 100}, .picture = Gesture::RedPaper, .handler = &TForm1::Image9Click},
+    WidgetRow{WIDGET(Label2), .bounds = {728, 48, 3, 13}, .text = "", .visible = false},
+    WidgetRow{WIDGET(Label3), .bounds = {280, 216, 86, 37}, .text = "Игрок", .font = sans32(Colour::Navy)},
+    WidgetRow{WIDGET(Label4), .bounds = {608, 216, 158, 37}, .text = "Компьютер", .font = sans32(Colour::Maroon)},
+    WidgetRow{WIDGET(Label5), .bounds = {480, 152, 43, 37}, .text = "VS", .font = sans32(Colour::Blue)},
+    WidgetRow{WIDGET(Image10), .bounds = {352, 280, 305, 457}},
+    WidgetRow{WIDGET(Label10), .bounds = {120, 360, 48, 109}, .text = "1", .font = serif(96, Colour::Blue)},
+    WidgetRow{WIDGET(Label11), .bounds = {72, 320, 153, 37}, .text = "УРОВЕНЬ", .font = sans32(Colour::Black)},
+    WidgetRow{WIDGET(Label12), .bounds = {800, 368, 48, 109}, .text = "0", .font = serif(96, Colour::Blue)},
+    WidgetRow{WIDGET(Label13), .bounds = {744, 328, 159, 37}, .text = "ПОПЫТКА", .font = sans32(Colour::Black)},
+    WidgetRow{WIDGET(Panel1), .bounds = {296, 8, 417, 89}, .text = "ПРОИГРАЛ        ВЫЙГРАЛ", .font = sans32(Colour::WindowText), .colour = Colour::Grey, .tabOrder = 0, .handler = &TForm1::Panel1Click},
+    WidgetRow{WIDGET(Label1), .parent = &TForm1::Panel1, .bounds = {192, 24, 48, 37}, .text = "или", .font = resultWord},
+    WidgetRow{WIDGET(Label6), .parent = &TForm1::Panel1, .bounds = {496, 112, 48, 37}, .text = "или", .font = resultWord},
+    WidgetRow{WIDGET(Label7), .parent = &TForm1::Panel1, .bounds = {64, 256, 48, 37}, .text = "или", .font = resultWord},
+    WidgetRow{WIDGET(Label8), .parent = &TForm1::Panel1, .bounds = {600, 408, 48, 37}, .text = "или", .font = resultWord},
+    WidgetRow{WIDGET(Label9), .parent = &TForm1::Panel1, .bounds = {432, 304, 48, 37}, .text = "или", .font = resultWord},
+    WidgetRow{WIDGET(ProgressBar1), .bounds = {272, 256, 105, 17}, .tabOrder = 1, .max = 10},
+    WidgetRow{WIDGET(ProgressBar2), .bounds = {584, 256, 201, 17}, .tabOrder = 2, .max = 20},
+    WidgetRow{WIDGET(ProgressBar3), .bounds = {736, 16, 153, 17}, .visible = false, .tabOrder = 3, .max = 100000},
+    WidgetRow{WIDGET(Panel2), .bounds = {0, 0, 1017, 741}, .text = "0", .font = serif(96, Colour::Red), .colour = Colour::Grey, .visible = false, .tabOrder = 4},
+    WidgetRow{WIDGET(Label14), .parent = &TForm1::Panel2, .bounds = {8, 8, 184, 55}, .text = "Молодец", .font = congratulation},
+    WidgetRow{WIDGET(Label16), .parent = &TForm1::Panel2, .bounds = {8, 96, 436, 55}, .text = "Ты прошёл всю игру.", .font = congratulation},
+    WidgetRow{WIDGET(Label17), .parent = &TForm1::Panel2, .bounds = {136, 352, 145, 55}, .text = "Сделав", .font = congratulation},
+    WidgetRow{WIDGET(Label18), .parent = &TForm1::Panel2, .bounds = {696, 352, 174, 55}, .text = "попыток", .font = congratulation},
+    WidgetRow{WIDGET(Label19), .parent = &TForm1::Panel2, .bounds = {16, 440, 622, 55}, .text = "Ты заслужил попасть в список", .font = congratulation},
+    WidgetRow{WIDGET(Label20), .parent = &TForm1::Panel2, .bounds = {576, 504, 434, 55}, .text = "прошедших эту игру.", .font = congratulation},
+    WidgetRow{WIDGET(Label21), .parent = &TForm1::Panel2, .bounds = {16, 560, 414, 55}, .text = "Скажи мне своё имя", .font = congratulation},
+    WidgetRow{WIDGET(Label22), .parent = &TForm1::Panel2, .bounds = {456, 624, 527, 55}, .text = "И нажми кнопку \"Готово\"", .font = congratulation},
+    WidgetRow{WIDGET(Edit1), .parent = &TForm1::Panel2, .bounds = {568, 168, 177, 48}, .text = "Zorvel", .font = serif(35, Colour::Lime), .tabOrder = 0},
+    WidgetRow{WIDGET(Button1), .parent = &TForm1::Panel2, .bounds = {592, 232, 129, 33}, .text = "Готово", .font = serif(27, Colour::Black), .tabOrder = 1, .handler = &TForm1::Button1Click},
+    WidgetRow{WIDGET(RichEdit1), .parent = &TForm1::Panel2, .bounds = {776, 16, 169, 337}, .text = "", .font = serif(19, Colour::Black), .tabOrder = 2},
+    WidgetRow{WIDGET(Button2), .parent = &TForm1::Panel2, .bounds = {592, 232, 129, 33}, .text = "Сохранить", .font = serif(27, Colour::Black), .visible = false, .tabOrder = 3, .handler = &TForm1::Button2Click},
+    WidgetRow{WIDGET(RichEdit2), .parent = &TForm1::Panel2, .bounds = {944, 16, 65, 337}, .text = "", .font = serif(19, Colour::Black), .tabOrder = 4},
+    WidgetRow{WIDGET(Timer1), .interval = 80, .handler = &TForm1::Timer1Timer},
+};
+// clang-format on
+
+#undef WIDGET
+
+} // namespace
+
+std::span<const WidgetRow> table() {
+    return rows;
+}
+
+QWidget* widget(const TForm1& form, const WidgetRow& row) {
+    return std::visit(
+        [&form]<class Widget>(Widget* TForm1::*member) -> QWidget* {
+            if constexpr (std::is_base_of_v<QWidget, Widget>)
+                return form.*member;
+            else
+                return nullptr;
+        },
+        row.member);
+}
+
+QFont font(const FontSpec& spec) {
+    // Qt's fonts cover Cyrillic by Unicode, so the character set of a row needs no font of its
+    // own; Liberation Sans and Serif keep the character heights of the faces the board was
+    // laid out with.
+    QFont result(spec.face == Face::Serif ? QStringLiteral("Liberation Serif")
+                                          : QStringLiteral("Liberation Sans"));
+    result.setPixelSize(spec.characterHeight > 0 ? spec.characterHeight : 11);
+    return result;
+}
+
+QFont windowDefaultFont() {
+    return font({Face::SansSerif, 11});
+}
+
+QColor colour(Colour colour) {
+    switch (colour) {
+    case Colour::Unset:
+    case Colour::WindowText:
+        return QApplication::palette().color(QPalette::WindowText);
+    case Colour::Grey:
+        return QColor(128, 128, 128);
+    case Colour::Navy:
+        return QColor(0, 0, 128);
+    case Colour::Maroon:
+        return QColor(128, 0, 0);
+    case Colour::Blue:
+        return QColor(0, 0, 255);
+    case Colour::Red:
+        return QColor(255, 0, 0);
+    case Colour::Black:
+        return QColor(0, 0, 0);
+    case Colour::Lime:
+        return QColor(0, 255, 0);
+    }
+    return {};
+}
+
+} // namespace layout

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "window/form.h"
+
+#include <span>
+#include <variant>
+
+// The window's widgets as data: one row per widget in creation order. The member pointer of a
+// row both names the widget and fixes its kind, so a misspelt widget fails to compile.
+namespace layout {
+
+// Faces the board was designed with, mapped to installed faces of the same character heights.
+enum class Face { WindowDefault, SansSerif, Serif };
+enum class Colour { Unset, WindowText, Grey, Navy, Maroon, Blue, Red, Black, Lime };
+enum class Gesture { None, RedRock, RedScissors, RedPaper, BlueRock, BlueScissors, BluePaper };
+
+struct FontSpec {
+    Face face = Face::WindowDefault;
+    int characterHeight = 0; // pixels, without internal leading
+    Colour colour = Colour::Unset;
+    bool cyrillic = false;
+};
+
+using Member = std::variant<widgets::PictureBox * TForm1::*, widgets::Label * TForm1::*,
+                            widgets::Panel * TForm1::*, widgets::ProgressBar * TForm1::*,
+                            widgets::TextField * TForm1::*, widgets::Button * TForm1::*,
+                            widgets::RichTextView * TForm1::*, widgets::Timer * TForm1::*>;
+using Handler = void (TForm1::*)(QObject* Sender);
+
+struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct WidgetRow {
+    Member member;
+    const char* name;
+    widgets::Panel* TForm1::*parent = nullptr; // the window's client area when null
+    Bounds bounds = {};
+    const char* text = nullptr; // UTF-8
+    FontSpec font = {};
+    Colour colour = Colour::Unset;
+    bool visible = true;
+    int tabOrder = -1;
+    Gesture picture = Gesture::None;
+    int max = 0;
+    int interval = 0;
+    Handler handler = nullptr;
+};
+
+std::span<const WidgetRow> table();
+
+// The widget a row made, or null for the timer, which is no widget.
+QWidget* widget(const TForm1& form, const WidgetRow& row);
+
+QFont font(const FontSpec& spec);
+QFont windowDefaultFont();
+QColor colour(Colour colour);
+
+} // namespace layout
