@@ -1,6 +1,7 @@
 #include "widgets/button.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace widgets {
 
@@ -20,6 +21,13 @@ void Button::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void Button::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click arrives as a press and then this event; releasing the
+    // button here keeps the pair to one click.
+    event->accept();
+    setDown(false);
 }
 
 } // namespace widgets

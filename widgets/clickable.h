@@ -25,7 +25,12 @@ protected:
         if (event->button() == Qt::LeftButton)
             pressed_ = true;
     }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    // Qt delivers the second press of a double click as a press followed by a double-click
+    // event; dropping that press keeps the pair to one click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        event->accept();
+        pressed_ = false;
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
         const bool wasPressed = std::exchange(pressed_, false);

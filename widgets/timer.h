@@ -13,6 +13,8 @@ public:
     explicit Timer(QObject* parent = nullptr);
 
     int interval() const { return interval_; }
+    // Milliseconds until the next tick, or -1 while stopped.
+    int remainingTime() const { return timer_.remainingTime(); }
     void setInterval(int milliseconds);
     void setOnTimer(std::function<void(QObject* sender)> handler);
 

@@ -1,0 +1,280 @@
+#include "support/error_recorder.h"
+#include "widgets/button.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "widgets/progress_bar.h"
+#include "widgets/rich_text_view.h"
+#include "widgets/text_field.h"
+#include "widgets/timer.h"
+#include "window/form.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+int stackIndex(QWidget* widget) {
+    return widget->parentWidget()->children().indexOf(widget);
+}
+} // namespace
+
+class Board : public QObject {
+    Q_OBJECT
+private slots:
+    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, QPoint at, bool visible, const char* text = "") {
+            QTest::newRow(name) << QString::fromLatin1(name) << at << visible
+                                << QString::fromUtf8(text);
+        };
+        row("Image7", {168, 112}, true);
+        row("Image8", {272, 112}, true);
+        row("Image9", {376, 112}, true);
+        row("Image1", {536, 112}, true);
+        row("Image2", {640, 112}, true);
+        row("Image3", {744, 112}, true);
+        row("Image4", {536, 112}, false);
+        row("Image10", {352, 280}, true);
+        row("Label3", {280, 216}, true, "Игрок");
+        row("Label4", {608, 216}, true, "Компьютер");
+        row("Label5", {480, 152}, true, "VS");
+        row("Label10", {120, 360}, true, "1");
+        row("Label11", {72, 320}, true, "УРОВЕНЬ");
+        row("Label12", {800, 368}, true, "0");
+        row("Label13", {744, 328}, true, "ПОПЫТКА");
+        row("Label1", {192, 24}, true, "или");
+        row("Label6", {496, 112}, true, "или");
+        row("Label22", {456, 624}, true, "И нажми кнопку \"Готово\"");
+        row("Panel1", {296, 8}, true, "ПРОИГРАЛ        ВЫЙГРАЛ");
+        row("Panel2", {0, 0}, false, "0");
+        row("ProgressBar1", {272, 256}, true);
+        row("ProgressBar2", {584, 256}, true);
+        row("ProgressBar3", {736, 16}, false);
+        row("Edit1", {568, 168}, true, "Zorvel");
+        row("Button1", {592, 232}, true, "Готово");
+        row("Button2", {592, 232}, false, "Сохранить");
+        row("RichEdit1", {776, 16}, true);
+    }
+    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, position);
+        QFETCH(bool, visible);
+        QFETCH(QString, text);
+        TForm1 form;
+        auto* widget = form.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->pos(), position);
+        QCOMPARE(!widget->isHidden(), visible);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        else if (auto* panel = dynamic_cast<widgets::Panel*>(widget))
+            QCOMPARE(panel->text(), text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QCOMPARE(button->text(), text);
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            QCOMPARE(field->text(), text);
+    }
+
+    void bannerPanelHasItsDesignedSizeAndTheCountersStartEmpty() {
+        TForm1 form;
+        QCOMPARE(form.Panel1->size(), QSize(417, 89));
+        QCOMPARE(form.Panel2->size(), QSize(1017, 741));
+        QCOMPARE(form.ProgressBar1->position(), 0);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+        QCOMPARE(form.ProgressBar3->position(), 0);
+        QCOMPARE(form.ProgressBar1->max(), 10);
+        QCOMPARE(form.ProgressBar2->max(), 20);
+        QCOMPARE(form.ProgressBar3->max(), 100000);
+    }
+
+    void windowedWidgetsStackAbovePicturesAndLabelsInTableOrder() {
+        TForm1 form;
+        const QList<QWidget*> fromTop = {form.Panel2, form.ProgressBar3, form.ProgressBar2,
+                                         form.ProgressBar1, form.Panel1};
+        for (int i = 1; i < fromTop.size(); ++i)
+            QVERIFY2(stackIndex(fromTop[i - 1]) > stackIndex(fromTop[i]),
+                     qPrintable(fromTop[i]->objectName()));
+        for (QWidget* graphic :
+             {static_cast<QWidget*>(form.Image10), static_cast<QWidget*>(form.Label13),
+              static_cast<QWidget*>(form.Image1)})
+            QVERIFY(stackIndex(graphic) < stackIndex(form.Panel1));
+        QVERIFY(stackIndex(form.Image4) > stackIndex(form.Image1));
+
+        // Showing and hiding changes no stacking: the blue tile lies over the red one.
+        form.Image4->setVisible(true);
+        form.Panel2->setVisible(true);
+        form.Panel2->setVisible(false);
+        QCOMPARE(form.client()->childAt(560, 150), form.Image4);
+        QVERIFY(stackIndex(form.Panel2) > stackIndex(form.ProgressBar3));
+    }
+
+    void windowHasTheGameTitleAndGreyBackground() {
+        TForm1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("ТРИЛАДА"));
+        QCOMPARE(form.client()->palette().color(QPalette::Window), QColor(128, 128, 128));
+        QVERIFY(!form.windowIcon().isNull());
+    }
+
+    void windowScrollsOnlyWhenAVisibleWidgetReachesPastTheClientArea() {
+        TForm1 form;
+        form.resize(1024, 749);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.horizontalScrollBar()->isVisible());
+        QVERIFY(!form.verticalScrollBar()->isVisible());
+        form.resize(600, 400);
+        QTRY_VERIFY(form.horizontalScrollBar()->isVisible());
+        QVERIFY(form.verticalScrollBar()->isVisible());
+    }
+
+    void progressBarClampsOnlyOnceItHasBeenShown() {
+        TForm1 form;
+        form.ProgressBar1->setPosition(11);
+        QCOMPARE(form.ProgressBar1->position(), 10);
+        form.ProgressBar2->setPosition(-3);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+        form.ProgressBar3->setPosition(100001);
+        QCOMPARE(form.ProgressBar3->position(), 100001);
+
+        widgets::ProgressBar hidden;
+        hidden.setMax(5);
+        hidden.setVisible(false);
+        hidden.setPosition(9);
+        QCOMPARE(hidden.position(), 9);
+        hidden.setVisible(true);
+        QCOMPARE(hidden.position(), 5);
+    }
+
+    void timerRestartsOnlyWhenItsIntervalChanges() {
+        widgets::Timer timer;
+        int ticks = 0;
+        timer.setOnTimer([&ticks](QObject*) { ++ticks; });
+        timer.setInterval(10000);
+        QTest::qWait(300);
+        timer.setInterval(10000);
+        QVERIFY2(timer.remainingTime() < 9800, "the same interval must not restart the countdown");
+        timer.setInterval(20000);
+        QVERIFY2(timer.remainingTime() > 19000, "a new interval restarts the countdown");
+        timer.setInterval(20);
+        QTRY_VERIFY(ticks >= 2);
+    }
+
+    void labelGrowsToTheRightKeepingItsLeftAndTop() {
+        TForm1 form;
+        const int oneDigit = form.Label12->width();
+        form.Label12->setText(QStringLiteral("123456"));
+        QCOMPARE(form.Label12->pos(), QPoint(800, 368));
+        QVERIFY(form.Label12->width() > 4 * oneDigit);
+        form.Label10->setText(QStringLiteral("77"));
+        QCOMPARE(form.Label10->x(), 120);
+
+        form.Label3->setText(QString());
+        QCOMPARE(form.Label3->height(), QFontMetrics(form.Label3->font()).height());
+        QVERIFY(form.Label3->height() > 30);
+    }
+
+    void labelOnAPanelKeepsItsClicksButAPressOnThePanelReleasedOverALabelClicksThePanel() {
+        widgets::Panel panel;
+        panel.resize(300, 100);
+        auto* label = new widgets::Label(&panel);
+        label->move(100, 40);
+        label->setText(QStringLiteral("или"));
+        int clicks = 0;
+        panel.setOnClick([&clicks](QObject*) { ++clicks; });
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(clicks, 0);
+
+        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, label->geometry().center());
+        QCOMPARE(clicks, 1);
+
+        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(400, 10));
+        QCOMPARE(clicks, 1);
+
+        // Qt's own sequence for a double click: press, release, press, double click, release.
+        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 2);
+    }
+
+    void smallerBlueTileLeavesTheRedFringeVisible() {
+        TForm1 form;
+        form.Image4->setVisible(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage board = form.client()->grab().toImage();
+        const QImage red(QStringLiteral(":/assets/red_rock.png"));
+        const QImage blue(QStringLiteral(":/assets/blue_rock.png"));
+        QCOMPARE(blue.size(), QSize(98, 98));
+        for (int along : {10, 50, 90}) {
+            QCOMPARE(board.pixelColor(536 + 98, 112 + along), red.pixelColor(98, along));
+            QCOMPARE(board.pixelColor(536 + along, 112 + 98), red.pixelColor(along, 98));
+            QCOMPARE(board.pixelColor(536 + 97, 112 + along), blue.pixelColor(97, along));
+        }
+        // The box is 100 wide: past the 99-pixel picture the window's grey shows.
+        QCOMPARE(board.pixelColor(536 + 99, 112 + 50), QColor(128, 128, 128));
+    }
+
+    void buttonClicksOnEnterAndSpaceAndIsNeverDefault() {
+        widgets::Button button;
+        int clicks = 0;
+        button.setOnClick([&clicks](QObject*) { ++clicks; });
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        button.setFocus();
+        QTest::keyClick(&button, Qt::Key_Return);
+        QTest::keyClick(&button, Qt::Key_Enter);
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCOMPARE(clicks, 3);
+        QVERIFY(!button.isDefault());
+        QVERIFY(!button.autoDefault());
+        // Qt's own sequence for a double click: press, release, press, double click, release.
+        const QPoint at = button.rect().center();
+        QTest::mousePress(&button, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
+        QTest::mousePress(&button, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(&button, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
+        QCOMPARE(clicks, 4);
+    }
+
+    void keyboardFocusSelectsTheWholeNameAndTabLeavesTheListView() {
+        TForm1 form;
+        form.Panel2->setVisible(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        form.Edit1->setSelection(0, 2);
+        form.Button1->setFocus(Qt::TabFocusReason);
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.Edit1->selectedText(), QStringLiteral("Zorvel"));
+        QCOMPARE(form.Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(form.Edit1->height(), QFontMetrics(form.Edit1->font()).height() + 8);
+
+        form.RichEdit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.RichEdit1, Qt::Key_A);
+        QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+        QTest::keyClick(form.RichEdit1, Qt::Key_B);
+        QCOMPARE(form.RichEdit1->text(), QStringLiteral("a\nb"));
+        QTest::keyClick(form.RichEdit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Button2->isVisible()
+                                                  ? static_cast<QWidget*>(form.Button2)
+                                                  : static_cast<QWidget*>(form.RichEdit2));
+        QCOMPARE(form.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+};
+
+QTEST_MAIN(Board)
+#include "test_board.moc"

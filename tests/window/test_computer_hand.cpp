@@ -1,0 +1,65 @@
+#include "support/error_recorder.h"
+#include "widgets/label.h"
+#include "widgets/picture_box.h"
+#include "widgets/timer.h"
+#include "window/form.h"
+#include "window/game_generator.h"
+
+#include <QTest>
+
+class ComputerHand : public QObject {
+    Q_OBJECT
+private slots:
+    void generatorDrawsTheFixedSequenceFromAFreshStart() {
+        GameGenerator generator;
+        QList<int> draws;
+        for (int i = 0; i < 20; ++i)
+            draws.append(generator.draw(3));
+        QCOMPARE(draws, (QList<int>{0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2, 0}));
+    }
+
+    void generatorStepsItsStateAsDocumented() {
+        GameGenerator generator;
+        QCOMPARE(generator.draw(3), 0);
+        QCOMPARE(generator.state(), 1u);
+        QCOMPARE(generator.draw(3), 0);
+        QCOMPARE(generator.state(), 134775813u + 1u);
+    }
+
+    void nothingIsHighlightedBeforeTheFirstTick() {
+        TForm1 form;
+        QVERIFY(form.Label2->text().isEmpty());
+        QVERIFY(form.Image4->isHidden());
+        QVERIFY(form.Image5->isHidden());
+        QVERIFY(form.Image6->isHidden());
+        QCOMPARE(form.Timer1->interval(), 80);
+    }
+
+    void ticksShowTheDrawOfTheTickBefore() {
+        ErrorRecorder errors;
+        TForm1 form;
+        // Tick 1 shows the initial pending draw, then the generator's sequence one behind.
+        const QList<int> expected = {0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2};
+        for (int shown : expected) {
+            form.Timer1Timer(form.Timer1);
+            QCOMPARE(form.Label2->text(), QString::number(shown));
+            QCOMPARE(form.Image4->isHidden(), shown != 0);
+            QCOMPARE(form.Image5->isHidden(), shown != 1);
+            QCOMPARE(form.Image6->isHidden(), shown != 2);
+        }
+        QVERIFY(!form.Image1->isHidden());
+        QVERIFY(!form.Image2->isHidden());
+        QVERIFY(!form.Image3->isHidden());
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    void theRunningTimerDrivesTheHand() {
+        TForm1 form;
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->text(), QStringLiteral("0"), 2000);
+        QVERIFY(!form.Image4->isHidden());
+    }
+};
+
+QTEST_MAIN(ComputerHand)
+#include "test_computer_hand.moc"

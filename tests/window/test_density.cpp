@@ -1,0 +1,50 @@
+#include "app/density.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "window/form.h"
+#include "window/layout.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class Density : public QObject {
+    Q_OBJECT
+private slots:
+    void atNinetySixPixelsPerInchNothingIsScaledWhateverFontStandsIn() {
+        TForm1 form;
+        app::adaptDensity(form, 96);
+        for (const layout::WidgetRow& row : layout::table()) {
+            QWidget* widget = layout::widget(form, row);
+            if (!widget || qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget))
+                continue; // labels and the entry size themselves from their fonts
+            QCOMPARE(widget->geometry(),
+                     QRect(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height));
+        }
+        QCOMPARE(form.Label3->pos(), QPoint(280, 216));
+        QCOMPARE(form.Label3->font().pixelSize(), 32);
+        QCOMPARE(form.font().pixelSize(), 11);
+    }
+
+    void aDenserScreenScalesBoundsAndOwnFontsByTheTextHeightRatio() {
+        TForm1 form;
+        const int reference = QFontMetrics(form.font()).height();
+        app::adaptDensity(form, 144);
+        QCOMPARE(form.font().pixelSize(), 17); // 11 × 1.5, rounded
+        const double ratio = double(QFontMetrics(form.font()).height()) / reference;
+        QVERIFY(ratio > 1.3 && ratio < 1.7);
+        auto near = [ratio](int scaled, int designed) {
+            return qAbs(scaled - designed * ratio) <= 1.0;
+        };
+        QVERIFY(near(form.Image7->x(), 168));
+        QVERIFY(near(form.Image7->width(), 100));
+        QVERIFY(near(form.Panel1->width(), 417));
+        QVERIFY(near(form.Label3->x(), 280));
+        QVERIFY(near(form.Label1->y(), 24)); // inside its panel
+        QVERIFY(near(form.Label3->font().pixelSize(), 32));
+        QVERIFY(near(form.Label10->font().pixelSize(), 96));
+    }
+};
+
+QTEST_MAIN(Density)
+#include "test_density.moc"

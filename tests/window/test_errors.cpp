@@ -1,0 +1,134 @@
+#include "app/error_box.h"
+#include "support/error_recorder.h"
+#include "widgets/panel.h"
+#include "widgets/timer.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+class Errors : public QObject {
+    Q_OBJECT
+private slots:
+    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        auto row = [](const char* name, const char* text, const char* shown) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(shown);
+        };
+        row("latin letter", "JPEG error #53", "JPEG error #53.");
+        row("digit", "Error 7", "Error 7.");
+        row("cyrillic letter", "Нет файла", "Нет файла.");
+        row("closing quote", "Cannot open file \"x\"", "Cannot open file \"x\"");
+        row("full stop", "Done.", "Done.");
+        row("space", "trailing ", "trailing ");
+        row("exclamation", "Stop!", "Stop!");
+        row("parenthesis", "(x)", "(x)");
+        row("comma", "a,", "a,");
+        row("hyphen", "a-", "a-");
+        row("slash sorts above", "a/", "a/.");
+        row("empty", "", "");
+    }
+    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(app::withFullStop(text), shown);
+    }
+
+    void applicationTitleComesFromTheProgramFileName_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/games/trilada"
+                               << "trilada";
+        QTest::newRow("capitals and extension") << "/opt/TRILADA.EXE"
+                                                << "Trilada";
+        QTest::newRow("mixed case, two dots") << "TriLada.Game.bin"
+                                              << "Trilada";
+        QTest::newRow("no folder") << "Game"
+                                   << "Game";
+    }
+    void applicationTitleComesFromTheProgramFileName() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(app::applicationTitle(path), title);
+    }
+
+    void handlerErrorIsReportedAndTheGameGoesOn() {
+        ErrorRecorder errors;
+        widgets::Timer timer;
+        int ticks = 0;
+        timer.setOnTimer([&ticks](QObject*) {
+            ++ticks;
+            throw std::runtime_error(
+                "Cannot open file \"/x/DATA/1/2.jpg\". No such file or directory");
+        });
+        timer.setInterval(10);
+        QTRY_VERIFY(ticks >= 3);
+        QCOMPARE(errors.messages.first(),
+                 QStringLiteral("Cannot open file \"/x/DATA/1/2.jpg\". No such file or directory"));
+
+        // A failing click leaves the steps before the error done and the widget usable.
+        widgets::Panel panel;
+        panel.resize(50, 50);
+        int steps = 0;
+        panel.setOnClick([&steps](QObject*) {
+            ++steps;
+            throw std::runtime_error("Ошибка");
+        });
+        panel.show();
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(steps, 2);
+        QCOMPARE(errors.messages.last(), QStringLiteral("Ошибка"));
+    }
+
+    void errorBoxShowsTheStopIconTheTitleAndOneButtonWhileTicksGoOn() {
+        QApplication::setApplicationName(QStringLiteral("Trilada"));
+        widgets::Timer timer;
+        int ticks = 0;
+        timer.setOnTimer([&ticks](QObject*) { ++ticks; });
+        timer.setInterval(10);
+
+        QMessageBox* seen = nullptr;
+        int ticksWhileOpen = 0;
+        QString text, caption, secondText;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (seen) { // the waiting error comes in a box of its own once the first is closed
+                secondText = box->text();
+                box->accept();
+                return;
+            }
+            if (ticks < 5) // let the timer tick under the open box first
+                return;
+            seen = box;
+            ticksWhileOpen = ticks;
+            text = box->text();
+            caption = box->windowTitle();
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+            // An error raised while the box is open waits for it instead of stacking a box.
+            app::showErrorBox(QStringLiteral("second"));
+            box->accept();
+        });
+        ticks = 0;
+        closer.start();
+        app::showErrorBox(QStringLiteral("JPEG error #53"));
+        QVERIFY(seen);
+        QVERIFY(ticksWhileOpen >= 5);
+        QCOMPARE(text, QStringLiteral("JPEG error #53."));
+        QCOMPARE(caption, QStringLiteral("Trilada"));
+        QCOMPARE(secondText, QStringLiteral("second."));
+        closer.stop();
+    }
+};
+
+QTEST_MAIN(Errors)
+#include "test_errors.moc"
