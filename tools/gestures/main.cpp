@@ -1,4 +1,4 @@
-// Draws the six gesture tiles of Part 1.2 and the program icon of Part 1.1 and writes them as
+// Draws the six gesture tiles and the program icon and writes them as
 // PNG files into the folder given as the only argument. Not run by the build: its output is
 // committed in assets/, so run it by hand after changing a drawing.
 
@@ -447,7 +447,7 @@ QImage drawIcon() {
     return icon;
 }
 
-// The six tiles with the sizes that Part 1.2 gives them.
+// The six tiles with the sizes the board lays them out at.
 struct TileFile {
     const char* fileName;
     Gesture gesture;
@@ -479,7 +479,7 @@ bool tileIsValid(const QString& path, QSize size) {
     if (written.isNull())
         return fail(path, "cannot be read back");
     if (written.size() != size)
-        return fail(path, "does not have the size that Part 1.2 gives");
+        return fail(path, "does not have the size the board expects");
     if (written.format() != QImage::Format_RGB32 && written.format() != QImage::Format_RGB888)
         return fail(path, "is not a 24-bit RGB picture without alpha");
     if (written.pixel(0, 0) != windowGrey.rgb())
