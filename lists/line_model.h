@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace lists {
+
+// The lines of a text as the list views count them: a carriage return followed by a line feed,
+// a lone carriage return and a lone line feed each end a line, and a break at the very end
+// starts no further line. So "a\r\nb\r\n" and "a\r\nb" both hold two lines, "\n" holds one
+// empty line and "" holds none.
+QStringList splitLines(QStringView text);
+
+// Every line followed by CR LF, the last one too: the form in which the game reads a list.
+QString joinWithCrLf(const QStringList& lines);
+
+// What a view holds for these lines: each followed by a line feed, so that the view shows its
+// final empty line after the last counted one.
+QString viewTextOf(const QStringList& lines);
+
+} // namespace lists

@@ -1,0 +1,171 @@
+#include "lists/list_store.h"
+
+#include "lists/code_pages.h"
+#include "lists/line_model.h"
+#include "lists/rtf_reader.h"
+#include "lists/rtf_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lists {
+
+namespace {
+
+const char loadFailed[] = "Failed to Load Stream";
+const char saveFailed[] = "Failed to Save Stream";
+
+QString fullPath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The player reads the reason inside a sentence that the error box ends with its own full stop.
+QString reasonText(int errorNumber)
+{
+    QString reason = QString::fromLocal8Bit(std::strerror(errorNumber));
+    qsizetype end = reason.size();
+    while (end > 0 && (reason[end - 1].isSpace() || reason[end - 1] == u'.'))
+        --end;
+    reason.truncate(end);
+    return reason;
+}
+
+[[noreturn]] void raiseFileError(const char* sentence, const QString& path, int errorNumber)
+{
+    const QString message =
+        QString::fromUtf8(sentence).arg(fullPath(path), reasonText(errorNumber));
+    throw std::runtime_error(message.toStdString());
+}
+
+// Qt 6.4 often gives "Unknown error" when QSaveFile cannot create its new file, so we learn the
+// reason from the system by creating a file in the same folder ourselves.
+int creationFailure(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return EISDIR;
+    QByteArray probe = QFile::encodeName(target.absolutePath()) + "/.list-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    // The folder takes new files, so it is the old file that refuses to be replaced.
+    return EACCES;
+}
+
+} // namespace
+
+QStringList listLines(QByteArrayView fileBytes)
+{
+    if (isRtfDocument(fileBytes))
+        return splitLines(rtfText(fileBytes));
+    return splitLines(decodePlainText(fileBytes));
+}
+
+// Linux has no share modes to keep writers out while we read, but the whole file is read in
+// one go and the game itself only ever replaces a list by renaming, so a reader never sees a
+// half-written list.
+//
+// The file is opened with open(2) rather than QFile::open, whose error text for a folder or a
+// refused file is often "Unknown error" in Qt 6.4, while the player is owed the system's reason.
+QStringList readListFile(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        raiseFileError("Cannot open file \"%1\". %2", path, errno);
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        raiseFileError("Cannot open file \"%1\". %2", path, EISDIR);
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw std::runtime_error(loadFailed);
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(loadFailed);
+    return listLines(bytes);
+}
+
+ListFilesUpdate::ListFilesUpdate() = default;
+
+// Each uncommitted QSaveFile removes its new file as it goes.
+ListFilesUpdate::~ListFilesUpdate() = default;
+
+void ListFilesUpdate::prepare(const QString& path, const QStringList& lines)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        raiseFileError("Cannot create file \"%1\". %2", path, creationFailure(path));
+    const QByteArray document = rtfDocument(lines);
+    // Flushing now makes a full disk fail here, while every old file is still in place.
+    if (file->write(document) != document.size() || !file->flush())
+        throw std::runtime_error(saveFailed);
+    files_.push_back(PreparedFile{path, std::move(file), false, std::nullopt});
+}
+
+void ListFilesUpdate::commit()
+{
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        PreparedFile& prepared = files_[i];
+        const bool othersFollow = i + 1 < files_.size();
+        if (othersFollow) {
+            QFile old(prepared.path);
+            prepared.existed = old.exists();
+            if (prepared.existed && old.open(QIODevice::ReadOnly)) {
+                QByteArray contents = old.readAll();
+                if (old.error() == QFileDevice::NoError)
+                    prepared.previousContents = std::move(contents);
+            }
+        }
+        if (!prepared.file->commit()) {
+            restoreReplaced(i);
+            files_.clear();
+            throw std::runtime_error(saveFailed);
+        }
+    }
+    files_.clear();
+}
+
+// Best effort: if the disk refuses even the old contents there is nothing more we can do,
+// and the player sees the failure and can press the button again.
+void ListFilesUpdate::restoreReplaced(std::size_t replacedCount)
+{
+    for (std::size_t i = replacedCount; i-- > 0;) {
+        const PreparedFile& replaced = files_[i];
+        if (!replaced.existed) {
+            QFile::remove(replaced.path);
+        } else if (replaced.previousContents) {
+            // FIXME: an old list that could be replaced but not read is not put back; only odd
+            // permissions (writable, unreadable) lead there, and reading it first would refuse
+            // the save altogether.
+            QSaveFile restored(replaced.path);
+            if (restored.open(QIODevice::WriteOnly))
+                restored.write(*replaced.previousContents);
+            restored.commit();
+        }
+    }
+}
+
+void saveListFile(const QString& path, const QStringList& lines)
+{
+    ListFilesUpdate update;
+    update.prepare(path, lines);
+    update.commit();
+}
+
+} // namespace lists

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace lists {
+
+// Whether a file begins as an RTF document does; anything else is read as plain text.
+bool isRtfDocument(QByteArrayView bytes);
+
+// The text of an RTF document's paragraphs, each ended by "\n", with all formatting, tables of
+// fonts, colours and styles, document information, pictures and other destinations dropped.
+// Any bytes at all are read without failing: a truncated document gives the text up to its
+// end, an unbalanced closing brace ends it, and neither deep nesting nor a huge \binN reads
+// beyond the bytes given.
+QString rtfText(QByteArrayView document);
+
+} // namespace lists
