@@ -11,12 +11,14 @@
 namespace app {
 
 namespace {
-int scaled(int value, int numerator, int denominator) {
+int scaled(int value, int numerator, int denominator)
+{
     return static_cast<int>(std::lround(double(value) * numerator / denominator));
 }
 } // namespace
 
-void adaptDensity(TForm1& form, double pixelsPerInch) {
+void adaptDensity(TForm1& form, double pixelsPerInch)
+{
     QFont windowFont = form.font();
     if (pixelsPerInch != 96.0) {
         windowFont.setPixelSize(
@@ -48,7 +50,8 @@ void adaptDensity(TForm1& form, double pixelsPerInch) {
     }
 }
 
-double screenPixelsPerInch() {
+double screenPixelsPerInch()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }

@@ -6,13 +6,15 @@
 
 namespace app {
 
-QString applicationTitle(const QString& programFileName) {
+QString applicationTitle(const QString& programFileName)
+{
     const QString name = programFileName.section(QLatin1Char('/'), -1);
     const QString stem = name.left(name.indexOf(QLatin1Char('.')));
     return stem.left(1) + stem.mid(1).toLower();
 }
 
-QString withFullStop(const QString& text) {
+QString withFullStop(const QString& text)
+{
     // Every Windows-1251 character above "." maps to a Unicode code point above it too, so
     // comparing code points keeps the rule the game's texts were written for.
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
@@ -20,7 +22,8 @@ QString withFullStop(const QString& text) {
     return text;
 }
 
-void showErrorBox(const QString& text) {
+void showErrorBox(const QString& text)
+{
     // The box runs a nested event loop in which ticks, and the errors they may raise, go on;
     // one box at a time keeps the player from a pile of stacked boxes.
     static bool open = false;

@@ -1,5 +1,6 @@
 #include "app/start.h"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     return app::run(argc, argv);
 }

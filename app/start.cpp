@@ -11,40 +11,55 @@
 namespace app {
 
 namespace {
-
 constexpr QPoint designedPosition{-4, -4};
 constexpr QSize designedOuterSize{1032, 776};
+} // namespace
+
+void prepareApplication()
+{
+    // The game adapts its layout to the screen's density itself; Qt's own scaling on top of
+    // that would scale the board twice.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+void setUpApplication(QApplication&)
+{
+    QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
+    widgets::setErrorReporter(showErrorBox);
+}
+
+std::unique_ptr<TForm1> createMainWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    adaptDensity(*form, screenPixelsPerInch());
+    widgets::dispatch([&form] { form->FormCreate(form.get()); });
+    return form;
+}
 
 // The window was laid out for a 1024 × 768 screen with its 4-pixel sizing frame just outside
 // it. Qt learns the frame's size only once a window manager has framed the window, so the
-// client size is set again then to keep the outer size.
-void placeWindow(TForm1& form) {
+// client size is set again a moment after showing to keep the outer size.
+void placeWindow(TForm1& form)
+{
     form.move(designedPosition);
     form.show();
     QTimer::singleShot(200, &form, [&form] {
         const QSize frame = form.frameGeometry().size() - form.geometry().size();
-        if (!frame.isEmpty() && frame != QSize(0, 0)) {
+        if (frame != QSize(0, 0)) {
             form.resize(designedOuterSize - frame);
             form.move(designedPosition);
         }
     });
 }
 
-} // namespace
-
-int run(int argc, char* argv[]) {
-    // The game adapts its layout to the screen's density itself; Qt's own scaling on top of
-    // that would scale the board twice.
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+int run(int argc, char* argv[])
+{
+    prepareApplication();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
-    widgets::setErrorReporter(showErrorBox);
-
-    TForm1 form;
-    adaptDensity(form, screenPixelsPerInch());
-    widgets::dispatch([&form] { form.FormCreate(&form); });
-    placeWindow(form);
+    setUpApplication(application);
+    const std::unique_ptr<TForm1> form = createMainWindow();
+    placeWindow(*form);
     return application.exec();
 }
 

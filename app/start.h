@@ -1,9 +1,20 @@
 #pragma once
 
+#include <memory>
+
+class QApplication;
+class TForm1;
+
 namespace app {
 
 // Starts the game: the application, the one window with its widgets, the density adaptation,
 // the window-created step, then the event loop until the window is closed.
 int run(int argc, char* argv[]);
+
+// The steps of run(), for tools that measure them.
+void prepareApplication();
+void setUpApplication(QApplication& application);
+std::unique_ptr<TForm1> createMainWindow();
+void placeWindow(TForm1& form);
 
 } // namespace app

@@ -1,0 +1,210 @@
+// Measures the game's window against a bare Qt window in the same run: time from starting the
+// process to the first painted frame, peak memory, CPU time per second while the computer's
+// hand flickers, and the cadence of the 80 ms tick.
+//
+//   bench_window [runs]       runs each child several times and prints the ratios
+//   bench_window child game|bare|text first-paint|idle
+#include "app/start.h"
+#include "widgets/timer.h"
+#include "window/form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Report once the paint has been delivered, then leave.
+            QTimer::singleShot(0, [] {
+                std::printf("painted %lld\n", monotonicNanoseconds());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int child(int argc, char* argv[], bool game, bool withText, bool idle)
+{
+    app::prepareApplication();
+    QApplication application(argc, argv);
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QWidget> bare;
+    QWidget* window = nullptr;
+    if (game) {
+        app::setUpApplication(application);
+        form = app::createMainWindow();
+        window = form->client();
+    } else {
+        bare = std::make_unique<QWidget>();
+        bare->resize(1032, 776);
+        if (withText) // the same window with one line of text: the fixed cost of drawing text
+            (new QLabel(QStringLiteral("ТРИЛАДА"), bare.get()))->move(10, 10);
+        window = bare.get();
+    }
+    FirstPaint firstPaint;
+    if (!idle)
+        window->installEventFilter(&firstPaint);
+
+    std::vector<long long> ticks;
+    if (game && idle) {
+        TForm1* shown = form.get();
+        shown->Timer1->setOnTimer([shown, &ticks](QObject* sender) {
+            ticks.push_back(monotonicNanoseconds());
+            shown->Timer1Timer(sender);
+        });
+    }
+    if (game)
+        app::placeWindow(*form);
+    else
+        bare->show();
+    if (!idle)
+        return application.exec();
+
+    const double seconds = 5.0;
+    QTimer::singleShot(500, [&] {
+        const double startCpu = cpuSeconds();
+        ticks.clear();
+        QTimer::singleShot(int(seconds * 1000), [&, startCpu] {
+            std::printf("cpu %.6f\n", (cpuSeconds() - startCpu) / seconds);
+            std::vector<double> gaps;
+            for (std::size_t i = 1; i < ticks.size(); ++i)
+                gaps.push_back((ticks[i] - ticks[i - 1]) / 1e6);
+            if (!gaps.empty()) {
+                std::sort(gaps.begin(), gaps.end());
+                double worst = 0;
+                for (double gap : gaps)
+                    worst = std::max(worst, std::abs(gap - 80.0));
+                std::printf("ticks %zu median %.3f worst %.3f\n", gaps.size(),
+                            gaps[gaps.size() / 2], worst);
+            }
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
+    return application.exec();
+}
+
+struct RunResult {
+    double milliseconds = 0;
+    long peakKilobytes = 0;
+    std::string output;
+};
+
+RunResult runChild(const char* self, const char* kind, const char* mode)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        std::exit(1);
+    const long long start = monotonicNanoseconds();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        execl(self, self, "child", kind, mode, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    RunResult result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, std::size_t(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakKilobytes = usage.ru_maxrss;
+    long long painted = 0;
+    if (std::sscanf(result.output.c_str(), "painted %lld", &painted) == 1)
+        result.milliseconds = (painted - start) / 1e6;
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc >= 4 && std::strcmp(argv[1], "child") == 0)
+        return child(argc, argv, std::strcmp(argv[2], "game") == 0,
+                     std::strcmp(argv[2], "text") == 0, std::strcmp(argv[3], "idle") == 0);
+
+    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::vector<double> gameTimes, bareTimes, gameMemory, bareMemory, textTimes, textMemory;
+    for (int i = 0; i < runs; ++i) {
+        // Alternate so that both see the same machine load and the same warm caches.
+        const RunResult bare = runChild(argv[0], "bare", "first-paint");
+        const RunResult game = runChild(argv[0], "game", "first-paint");
+        const RunResult text = runChild(argv[0], "text", "first-paint");
+        textTimes.push_back(text.milliseconds);
+        textMemory.push_back(double(text.peakKilobytes));
+        bareTimes.push_back(bare.milliseconds);
+        gameTimes.push_back(game.milliseconds);
+        bareMemory.push_back(double(bare.peakKilobytes));
+        gameMemory.push_back(double(game.peakKilobytes));
+    }
+    std::printf(
+        "start to first paint (median of %d): game %.1f ms, bare window %.1f ms, ratio %.3f\n",
+        runs, median(gameTimes), median(bareTimes), median(gameTimes) / median(bareTimes));
+    std::printf("peak memory (median): game %.0f KiB, bare window %.0f KiB, ratio %.3f\n",
+                median(gameMemory), median(bareMemory), median(gameMemory) / median(bareMemory));
+
+    std::printf(
+        "bare window with one label: %.1f ms, %.0f KiB; game against it: time %.3f, memory %.3f\n",
+        median(textTimes), median(textMemory), median(gameTimes) / median(textTimes),
+        median(gameMemory) / median(textMemory));
+
+    const RunResult idleBare = runChild(argv[0], "bare", "idle");
+    const RunResult idleGame = runChild(argv[0], "game", "idle");
+    double bareCpu = 0, gameCpu = 0;
+    std::sscanf(idleBare.output.c_str(), "cpu %lf", &bareCpu);
+    std::sscanf(idleGame.output.c_str(), "cpu %lf", &gameCpu);
+    std::printf("CPU per second while the hand flickers: game %.4f s, bare window idle %.4f s\n",
+                gameCpu, bareCpu);
+    if (const char* ticks = std::strstr(idleGame.output.c_str(), "ticks"))
+        std::printf("tick cadence (ms): %s", ticks);
+    return 0;
+}
