@@ -5,7 +5,8 @@
 
 namespace widgets {
 
-Button::Button(QWidget* parent) : QPushButton(parent) {
+Button::Button(QWidget* parent) : QPushButton(parent)
+{
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -14,7 +15,8 @@ Button::Button(QWidget* parent) : QPushButton(parent) {
     });
 }
 
-void Button::keyPressEvent(QKeyEvent* event) {
+void Button::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         click();
@@ -23,7 +25,8 @@ void Button::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-void Button::mouseDoubleClickEvent(QMouseEvent* event) {
+void Button::mouseDoubleClickEvent(QMouseEvent* event)
+{
     // The second press of a double click arrives as a press and then this event; releasing the
     // button here keeps the pair to one click.
     event->accept();

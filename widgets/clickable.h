@@ -20,18 +20,21 @@ public:
     void setOnClick(ClickHandler handler) { onClick_ = std::move(handler); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override {
+    void mousePressEvent(QMouseEvent* event) override
+    {
         event->accept();
         if (event->button() == Qt::LeftButton)
             pressed_ = true;
     }
     // Qt delivers the second press of a double click as a press followed by a double-click
     // event; dropping that press keeps the pair to one click.
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
         event->accept();
         pressed_ = false;
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
         event->accept();
         const bool wasPressed = std::exchange(pressed_, false);
         if (!wasPressed || event->button() != Qt::LeftButton)

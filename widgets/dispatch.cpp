@@ -6,22 +6,26 @@
 namespace widgets {
 
 namespace {
-ErrorReporter& reporter() {
+ErrorReporter& reporter()
+{
     static ErrorReporter instance;
     return instance;
 }
 } // namespace
 
-void setErrorReporter(ErrorReporter newReporter) {
+void setErrorReporter(ErrorReporter newReporter)
+{
     reporter() = std::move(newReporter);
 }
 
-void reportError(const QString& message) {
+void reportError(const QString& message)
+{
     if (reporter())
         reporter()(message);
 }
 
-void dispatch(const std::function<void()>& handler) {
+void dispatch(const std::function<void()>& handler)
+{
     try {
         handler();
     } catch (const std::exception& error) {

@@ -5,7 +5,8 @@
 
 namespace widgets {
 
-Label::Label(QWidget* parent) : Clickable<QLabel>(parent) {
+Label::Label(QWidget* parent) : Clickable<QLabel>(parent)
+{
     setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(false);
@@ -13,18 +14,21 @@ Label::Label(QWidget* parent) : Clickable<QLabel>(parent) {
     fitToText();
 }
 
-void Label::setText(const QString& text) {
+void Label::setText(const QString& text)
+{
     QLabel::setText(text);
     fitToText();
 }
 
-void Label::changeEvent(QEvent* event) {
+void Label::changeEvent(QEvent* event)
+{
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitToText();
 }
 
-void Label::fitToText() {
+void Label::fitToText()
+{
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());
 }

@@ -4,18 +4,21 @@
 
 namespace widgets {
 
-Panel::Panel(QWidget* parent) : Clickable<QWidget>(parent) {
+Panel::Panel(QWidget* parent) : Clickable<QWidget>(parent)
+{
     setAutoFillBackground(true);
 }
 
-void Panel::setText(const QString& caption) {
+void Panel::setText(const QString& caption)
+{
     if (caption == caption_)
         return;
     caption_ = caption;
     update();
 }
 
-void Panel::paintEvent(QPaintEvent*) {
+void Panel::paintEvent(QPaintEvent*)
+{
     if (caption_.isEmpty())
         return;
     QPainter painter(this);

@@ -8,13 +8,15 @@ namespace widgets {
 
 namespace {
 // Fusion draws one smooth chunk; the classic style draws the separate blocks the board wants.
-QStyle* blockStyle() {
+QStyle* blockStyle()
+{
     static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
     return style;
 }
 } // namespace
 
-ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
+{
     if (QStyle* style = blockStyle())
         setStyle(style);
     setTextVisible(false);
@@ -23,17 +25,20 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void ProgressBar::setPosition(int position) {
+void ProgressBar::setPosition(int position)
+{
     position_ = limitsRange_ ? std::clamp(position, 0, maximum()) : position;
     QProgressBar::setValue(std::clamp(position_, 0, maximum()));
 }
 
-void ProgressBar::setMax(int max) {
+void ProgressBar::setMax(int max)
+{
     setRange(0, max);
     setPosition(position_);
 }
 
-void ProgressBar::setVisible(bool visible) {
+void ProgressBar::setVisible(bool visible)
+{
     if (visible && !limitsRange_) {
         limitsRange_ = true;
         setPosition(position_);

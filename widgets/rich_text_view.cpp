@@ -2,7 +2,8 @@
 
 namespace widgets {
 
-RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent) {
+RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
+{
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -13,7 +14,8 @@ RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent) {
     setPalette(colours);
 }
 
-void RichTextView::setText(const QString& text) {
+void RichTextView::setText(const QString& text)
+{
     setPlainText(text);
 }
 

@@ -7,7 +7,8 @@
 
 namespace widgets {
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+TextField::TextField(QWidget* parent) : QLineEdit(parent)
+{
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
@@ -15,7 +16,8 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     resize(width(), QFontMetrics(font()).height() + 8);
 }
 
-void TextField::focusInEvent(QFocusEvent* event) {
+void TextField::focusInEvent(QFocusEvent* event)
+{
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -23,7 +25,8 @@ void TextField::focusInEvent(QFocusEvent* event) {
         selectAll();
 }
 
-void TextField::changeEvent(QEvent* event) {
+void TextField::changeEvent(QEvent* event)
+{
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(width(), QFontMetrics(font()).height() + 8);

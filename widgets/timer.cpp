@@ -4,7 +4,8 @@
 
 namespace widgets {
 
-Timer::Timer(QObject* parent) : QObject(parent) {
+Timer::Timer(QObject* parent) : QObject(parent)
+{
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (onTimer_)
@@ -12,7 +13,8 @@ Timer::Timer(QObject* parent) : QObject(parent) {
     });
 }
 
-void Timer::setInterval(int milliseconds) {
+void Timer::setInterval(int milliseconds)
+{
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
@@ -22,7 +24,8 @@ void Timer::setInterval(int milliseconds) {
         timer_.stop();
 }
 
-void Timer::setOnTimer(std::function<void(QObject*)> handler) {
+void Timer::setOnTimer(std::function<void(QObject*)> handler)
+{
     onTimer_ = std::move(handler);
 }
 

@@ -4,7 +4,8 @@
 
 // Each tick shows the draw of the tick before and draws anew, so the hand lags one draw behind
 // the generator and the first tick always shows rock.
-void TForm1::Timer1Timer(QObject*) {
+void TForm1::Timer1Timer(QObject*)
+{
     Label2->setText(QString::number(pendingDraw_));
     pendingDraw_ = generator_.draw(3);
 

@@ -19,7 +19,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* picturePath(layout::Gesture gesture) {
+const char* picturePath(layout::Gesture gesture)
+{
     using layout::Gesture;
     switch (gesture) {
     case Gesture::RedRock:
@@ -40,7 +41,8 @@ const char* picturePath(layout::Gesture gesture) {
     return nullptr;
 }
 
-std::shared_ptr<widgets::Picture> gesturePicture(layout::Gesture gesture) {
+std::shared_ptr<widgets::Picture> gesturePicture(layout::Gesture gesture)
+{
     // The player's and the computer's red tiles show the same pictures; load each once.
     static std::map<layout::Gesture, std::shared_ptr<widgets::Picture>> loaded;
     auto& picture = loaded[gesture];
@@ -50,7 +52,8 @@ std::shared_ptr<widgets::Picture> gesturePicture(layout::Gesture gesture) {
     return picture;
 }
 
-void applyAppearance(QWidget& widget, const layout::WidgetRow& row) {
+void applyAppearance(QWidget& widget, const layout::WidgetRow& row)
+{
     widget.setObjectName(QString::fromLatin1(row.name));
     widget.setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
     QPalette colours = widget.palette();
@@ -66,37 +69,45 @@ void applyAppearance(QWidget& widget, const layout::WidgetRow& row) {
     widget.setPalette(colours);
 }
 
-QString text(const layout::WidgetRow& row) {
+QString text(const layout::WidgetRow& row)
+{
     return QString::fromUtf8(row.text ? row.text : "");
 }
 
 // Kind-specific properties, one overload per widget kind of the table.
-void configure(TForm1&, widgets::Label& label, const layout::WidgetRow& row) {
+void configure(TForm1&, widgets::Label& label, const layout::WidgetRow& row)
+{
     label.setText(text(row));
 }
-void configure(TForm1&, widgets::TextField& field, const layout::WidgetRow& row) {
+void configure(TForm1&, widgets::TextField& field, const layout::WidgetRow& row)
+{
     field.setText(text(row));
 }
-void configure(TForm1&, widgets::RichTextView& view, const layout::WidgetRow& row) {
+void configure(TForm1&, widgets::RichTextView& view, const layout::WidgetRow& row)
+{
     view.setText(text(row));
 }
-void configure(TForm1&, widgets::ProgressBar& bar, const layout::WidgetRow& row) {
+void configure(TForm1&, widgets::ProgressBar& bar, const layout::WidgetRow& row)
+{
     bar.setMax(row.max);
 }
-void configure(TForm1& form, widgets::Panel& panel, const layout::WidgetRow& row) {
+void configure(TForm1& form, widgets::Panel& panel, const layout::WidgetRow& row)
+{
     panel.setText(text(row));
     if (row.handler)
         panel.setOnClick(
             [&form, handler = row.handler](QObject* sender) { (form.*handler)(sender); });
 }
-void configure(TForm1& form, widgets::PictureBox& box, const layout::WidgetRow& row) {
+void configure(TForm1& form, widgets::PictureBox& box, const layout::WidgetRow& row)
+{
     if (row.picture != layout::Gesture::None)
         box.setPicture(gesturePicture(row.picture));
     if (row.handler)
         box.setOnClick(
             [&form, handler = row.handler](QObject* sender) { (form.*handler)(sender); });
 }
-void configure(TForm1& form, widgets::Button& button, const layout::WidgetRow& row) {
+void configure(TForm1& form, widgets::Button& button, const layout::WidgetRow& row)
+{
     button.setText(text(row));
     if (row.handler)
         button.setOnClick(
@@ -105,7 +116,8 @@ void configure(TForm1& form, widgets::Button& button, const layout::WidgetRow& r
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
+TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
+{
     Form1 = this;
     setWindowTitle(QStringLiteral("ТРИЛАДА"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
@@ -127,12 +139,14 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
     fitClientToContents();
 }
 
-TForm1::~TForm1() {
+TForm1::~TForm1()
+{
     if (Form1 == this)
         Form1 = nullptr;
 }
 
-void TForm1::buildLayout() {
+void TForm1::buildLayout()
+{
     std::map<QWidget*, std::multimap<int, QWidget*>> tabChains;
     for (const layout::WidgetRow& row : layout::table()) {
         QWidget* parent = row.parent ? static_cast<QWidget*>(this->*row.parent) : client_;
@@ -168,7 +182,8 @@ void TForm1::buildLayout() {
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -184,7 +199,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // The window scrolls only when a visible widget reaches past its client area, as a fixed
 // layout made for one screen size should.
-void TForm1::fitClientToContents() {
+void TForm1::fitClientToContents()
+{
     QRect extent;
     for (QObject* child : client_->children())
         if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())

@@ -8,7 +8,8 @@
 class GameGenerator {
 public:
     // An integer in 0..range-1, taken from the high bits of state × range.
-    int draw(std::uint32_t range) {
+    int draw(std::uint32_t range)
+    {
         state_ = state_ * 134775813u + 1u;
         return static_cast<int>((static_cast<std::uint64_t>(state_) * range) >> 32);
     }

@@ -22,10 +22,12 @@ namespace {
 
 #define WIDGET(widget) .member = &TForm1::widget, .name = #widget
 
-constexpr FontSpec sans32(Colour colour) {
+constexpr FontSpec sans32(Colour colour)
+{
     return {Face::SansSerif, 32, colour, false};
 }
-constexpr FontSpec serif(int height, Colour colour) {
+constexpr FontSpec serif(int height, Colour colour)
+{
     return {Face::Serif, height, colour, true};
 }
 
@@ -83,11 +85,13 @@ const std::array rows = {
 
 } // namespace
 
-std::span<const WidgetRow> table() {
+std::span<const WidgetRow> table()
+{
     return rows;
 }
 
-QWidget* widget(const TForm1& form, const WidgetRow& row) {
+QWidget* widget(const TForm1& form, const WidgetRow& row)
+{
     return std::visit(
         [&form]<class Widget>(Widget* TForm1::*member) -> QWidget* {
             if constexpr (std::is_base_of_v<QWidget, Widget>)
@@ -98,7 +102,8 @@ QWidget* widget(const TForm1& form, const WidgetRow& row) {
         row.member);
 }
 
-QFont font(const FontSpec& spec) {
+QFont font(const FontSpec& spec)
+{
     // Qt's fonts cover Cyrillic by Unicode, so the character set of a row needs no font of its
     // own; Liberation Sans and Serif keep the character heights of the faces the board was
     // laid out with.
@@ -108,11 +113,13 @@ QFont font(const FontSpec& spec) {
     return result;
 }
 
-QFont windowDefaultFont() {
+QFont windowDefaultFont()
+{
     return font({Face::SansSerif, 11});
 }
 
-QColor colour(Colour colour) {
+QColor colour(Colour colour)
+{
     switch (colour) {
     case Colour::Unset:
     case Colour::WindowText:

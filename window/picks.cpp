@@ -10,19 +10,23 @@ namespace {
 constexpr int resultShowingInterval = 5'000'000;
 } // namespace
 
-void TForm1::Image7Click(QObject*) {
+void TForm1::Image7Click(QObject*)
+{
     pick(Image7, QStringLiteral("0"));
 }
-void TForm1::Image8Click(QObject*) {
+void TForm1::Image8Click(QObject*)
+{
     pick(Image8, QStringLiteral("1"));
 }
-void TForm1::Image9Click(QObject*) {
+void TForm1::Image9Click(QObject*)
+{
     pick(Image9, QStringLiteral("2"));
 }
 
 // The player wins by showing the same gesture as the computer's hand at that moment; there is
 // no draw, and the usual rock-beats-scissors rule plays no part.
-void TForm1::pick(widgets::PictureBox* tile, const QString& gesture) {
+void TForm1::pick(widgets::PictureBox* tile, const QString& gesture)
+{
     ProgressBar3->setPosition(ProgressBar3->position() + 1);
     Label12->setText(QString::number(ProgressBar3->position()));
     Timer1->setInterval(resultShowingInterval);

@@ -14,7 +14,8 @@
 #include <QTest>
 
 namespace {
-int stackIndex(QWidget* widget) {
+int stackIndex(QWidget* widget)
+{
     return widget->parentWidget()->children().indexOf(widget);
 }
 } // namespace
@@ -22,7 +23,8 @@ int stackIndex(QWidget* widget) {
 class Board : public QObject {
     Q_OBJECT
 private slots:
-    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem_data() {
+    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<bool>("visible");
@@ -59,7 +61,8 @@ private slots:
         row("Button2", {592, 232}, false, "Сохранить");
         row("RichEdit1", {776, 16}, true);
     }
-    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem() {
+    void boardAtStartShowsTheWidgetsWhereTheLayoutPutsThem()
+    {
         QFETCH(QString, name);
         QFETCH(QPoint, position);
         QFETCH(bool, visible);
@@ -79,7 +82,8 @@ private slots:
             QCOMPARE(field->text(), text);
     }
 
-    void bannerPanelHasItsDesignedSizeAndTheCountersStartEmpty() {
+    void bannerPanelHasItsDesignedSizeAndTheCountersStartEmpty()
+    {
         TForm1 form;
         QCOMPARE(form.Panel1->size(), QSize(417, 89));
         QCOMPARE(form.Panel2->size(), QSize(1017, 741));
@@ -91,7 +95,8 @@ private slots:
         QCOMPARE(form.ProgressBar3->max(), 100000);
     }
 
-    void windowedWidgetsStackAbovePicturesAndLabelsInTableOrder() {
+    void windowedWidgetsStackAbovePicturesAndLabelsInTableOrder()
+    {
         TForm1 form;
         const QList<QWidget*> fromTop = {form.Panel2, form.ProgressBar3, form.ProgressBar2,
                                          form.ProgressBar1, form.Panel1};
@@ -112,14 +117,16 @@ private slots:
         QVERIFY(stackIndex(form.Panel2) > stackIndex(form.ProgressBar3));
     }
 
-    void windowHasTheGameTitleAndGreyBackground() {
+    void windowHasTheGameTitleAndGreyBackground()
+    {
         TForm1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("ТРИЛАДА"));
         QCOMPARE(form.client()->palette().color(QPalette::Window), QColor(128, 128, 128));
         QVERIFY(!form.windowIcon().isNull());
     }
 
-    void windowScrollsOnlyWhenAVisibleWidgetReachesPastTheClientArea() {
+    void windowScrollsOnlyWhenAVisibleWidgetReachesPastTheClientArea()
+    {
         TForm1 form;
         form.resize(1024, 749);
         form.show();
@@ -131,7 +138,8 @@ private slots:
         QVERIFY(form.verticalScrollBar()->isVisible());
     }
 
-    void progressBarClampsOnlyOnceItHasBeenShown() {
+    void progressBarClampsOnlyOnceItHasBeenShown()
+    {
         TForm1 form;
         form.ProgressBar1->setPosition(11);
         QCOMPARE(form.ProgressBar1->position(), 10);
@@ -149,7 +157,8 @@ private slots:
         QCOMPARE(hidden.position(), 5);
     }
 
-    void timerRestartsOnlyWhenItsIntervalChanges() {
+    void timerRestartsOnlyWhenItsIntervalChanges()
+    {
         widgets::Timer timer;
         int ticks = 0;
         timer.setOnTimer([&ticks](QObject*) { ++ticks; });
@@ -163,7 +172,8 @@ private slots:
         QTRY_VERIFY(ticks >= 2);
     }
 
-    void labelGrowsToTheRightKeepingItsLeftAndTop() {
+    void labelGrowsToTheRightKeepingItsLeftAndTop()
+    {
         TForm1 form;
         const int oneDigit = form.Label12->width();
         form.Label12->setText(QStringLiteral("123456"));
@@ -177,7 +187,8 @@ private slots:
         QVERIFY(form.Label3->height() > 30);
     }
 
-    void labelOnAPanelKeepsItsClicksButAPressOnThePanelReleasedOverALabelClicksThePanel() {
+    void labelOnAPanelKeepsItsClicksButAPressOnThePanelReleasedOverALabelClicksThePanel()
+    {
         widgets::Panel panel;
         panel.resize(300, 100);
         auto* label = new widgets::Label(&panel);
@@ -208,7 +219,8 @@ private slots:
         QCOMPARE(clicks, 2);
     }
 
-    void smallerBlueTileLeavesTheRedFringeVisible() {
+    void smallerBlueTileLeavesTheRedFringeVisible()
+    {
         TForm1 form;
         form.Image4->setVisible(true);
         form.show();
@@ -226,7 +238,8 @@ private slots:
         QCOMPARE(board.pixelColor(536 + 99, 112 + 50), QColor(128, 128, 128));
     }
 
-    void buttonClicksOnEnterAndSpaceAndIsNeverDefault() {
+    void buttonClicksOnEnterAndSpaceAndIsNeverDefault()
+    {
         widgets::Button button;
         int clicks = 0;
         button.setOnClick([&clicks](QObject*) { ++clicks; });
@@ -249,7 +262,8 @@ private slots:
         QCOMPARE(clicks, 4);
     }
 
-    void keyboardFocusSelectsTheWholeNameAndTabLeavesTheListView() {
+    void keyboardFocusSelectsTheWholeNameAndTabLeavesTheListView()
+    {
         TForm1 form;
         form.Panel2->setVisible(true);
         form.show();

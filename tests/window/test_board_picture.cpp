@@ -9,7 +9,8 @@
 class BoardPicture : public QObject {
     Q_OBJECT
 private slots:
-    void windowShowsRedTilesOnGreyUnderTheBanner() {
+    void windowShowsRedTilesOnGreyUnderTheBanner()
+    {
         TForm1 form;
         form.resize(1024, 749);
         form.show();

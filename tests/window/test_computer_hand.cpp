@@ -10,7 +10,8 @@
 class ComputerHand : public QObject {
     Q_OBJECT
 private slots:
-    void generatorDrawsTheFixedSequenceFromAFreshStart() {
+    void generatorDrawsTheFixedSequenceFromAFreshStart()
+    {
         GameGenerator generator;
         QList<int> draws;
         for (int i = 0; i < 20; ++i)
@@ -18,7 +19,8 @@ private slots:
         QCOMPARE(draws, (QList<int>{0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2, 0}));
     }
 
-    void generatorStepsItsStateAsDocumented() {
+    void generatorStepsItsStateAsDocumented()
+    {
         GameGenerator generator;
         QCOMPARE(generator.draw(3), 0);
         QCOMPARE(generator.state(), 1u);
@@ -26,7 +28,8 @@ private slots:
         QCOMPARE(generator.state(), 134775813u + 1u);
     }
 
-    void nothingIsHighlightedBeforeTheFirstTick() {
+    void nothingIsHighlightedBeforeTheFirstTick()
+    {
         TForm1 form;
         QVERIFY(form.Label2->text().isEmpty());
         QVERIFY(form.Image4->isHidden());
@@ -35,7 +38,8 @@ private slots:
         QCOMPARE(form.Timer1->interval(), 80);
     }
 
-    void ticksShowTheDrawOfTheTickBefore() {
+    void ticksShowTheDrawOfTheTickBefore()
+    {
         ErrorRecorder errors;
         TForm1 form;
         // Tick 1 shows the initial pending draw, then the generator's sequence one behind.
@@ -53,7 +57,8 @@ private slots:
         QVERIFY(errors.messages.isEmpty());
     }
 
-    void theRunningTimerDrivesTheHand() {
+    void theRunningTimerDrivesTheHand()
+    {
         TForm1 form;
         form.show();
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->text(), QStringLiteral("0"), 2000);

@@ -11,7 +11,8 @@
 class Density : public QObject {
     Q_OBJECT
 private slots:
-    void atNinetySixPixelsPerInchNothingIsScaledWhateverFontStandsIn() {
+    void atNinetySixPixelsPerInchNothingIsScaledWhateverFontStandsIn()
+    {
         TForm1 form;
         app::adaptDensity(form, 96);
         for (const layout::WidgetRow& row : layout::table()) {
@@ -26,7 +27,8 @@ private slots:
         QCOMPARE(form.font().pixelSize(), 11);
     }
 
-    void aDenserScreenScalesBoundsAndOwnFontsByTheTextHeightRatio() {
+    void aDenserScreenScalesBoundsAndOwnFontsByTheTextHeightRatio()
+    {
         TForm1 form;
         const int reference = QFontMetrics(form.font()).height();
         app::adaptDensity(form, 144);

@@ -12,7 +12,8 @@
 class Errors : public QObject {
     Q_OBJECT
 private slots:
-    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt_data() {
+    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         auto row = [](const char* name, const char* text, const char* shown) {
@@ -31,13 +32,15 @@ private slots:
         row("slash sorts above", "a/", "a/.");
         row("empty", "", "");
     }
-    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt() {
+    void errorTextGetsAFullStopOnlyAfterCharactersAboveIt()
+    {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(app::withFullStop(text), shown);
     }
 
-    void applicationTitleComesFromTheProgramFileName_data() {
+    void applicationTitleComesFromTheProgramFileName_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("plain") << "/usr/games/trilada"
@@ -49,13 +52,15 @@ private slots:
         QTest::newRow("no folder") << "Game"
                                    << "Game";
     }
-    void applicationTitleComesFromTheProgramFileName() {
+    void applicationTitleComesFromTheProgramFileName()
+    {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(app::applicationTitle(path), title);
     }
 
-    void handlerErrorIsReportedAndTheGameGoesOn() {
+    void handlerErrorIsReportedAndTheGameGoesOn()
+    {
         ErrorRecorder errors;
         widgets::Timer timer;
         int ticks = 0;
@@ -84,7 +89,8 @@ private slots:
         QCOMPARE(errors.messages.last(), QStringLiteral("Ошибка"));
     }
 
-    void errorBoxShowsTheStopIconTheTitleAndOneButtonWhileTicksGoOn() {
+    void errorBoxShowsTheStopIconTheTitleAndOneButtonWhileTicksGoOn()
+    {
         QApplication::setApplicationName(QStringLiteral("Trilada"));
         widgets::Timer timer;
         int ticks = 0;
