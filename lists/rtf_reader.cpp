@@ -262,7 +262,8 @@ private:
     void emitByte(unsigned char byte);
     void emitCharacter(QChar character);
     void flushBytes();
-    int codePageOf(const GroupState& group) const;
+    int codePageOf(const GroupState& group);
+    void forgetResolvedCodePage() { resolvedFont_ = unresolvedFont; }
     QStringDecoder& decoderFor(int codePage);
 
     const char* position_;
@@ -273,6 +274,10 @@ private:
     int documentCodePage_ = listCodePage;
     int defaultFont_ = 0;
     std::map<int, int> fontCodePages_;
+    // The code page of the last font looked up, as text runs in one font for long stretches.
+    static constexpr int unresolvedFont = std::numeric_limits<int>::min();
+    int resolvedFont_ = unresolvedFont;
+    int resolvedCodePage_ = listCodePage;
     std::map<int, QStringDecoder> decoders_;
     QByteArray pendingBytes_;
     int pendingCodePage_ = listCodePage;
@@ -416,6 +421,8 @@ void Reader::readHexByte()
 void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 parameter)
 {
     const ControlWord* known = findControlWord(word);
+    // Any word may change which code page a font stands for; looking it up again is cheap.
+    forgetResolvedCodePage();
     if (known && known->action == Action::Binary) {
         // Binary data is skipped even as a \u fallback, or its bytes would be read as RTF.
         position_ += std::clamp<qint64>(parameter, 0, end_ - position_);
@@ -549,13 +556,16 @@ void Reader::flushBytes()
     pendingBytes_.clear();
 }
 
-int Reader::codePageOf(const GroupState& group) const
+int Reader::codePageOf(const GroupState& group)
 {
     const int font = group.font >= 0 ? group.font : defaultFont_;
-    if (const auto found = fontCodePages_.find(font);
-        found != fontCodePages_.end() && found->second != 0)
-        return found->second;
-    return documentCodePage_;
+    if (font == resolvedFont_)
+        return resolvedCodePage_;
+    const auto found = fontCodePages_.find(font);
+    resolvedFont_ = font;
+    resolvedCodePage_ =
+        found != fontCodePages_.end() && found->second != 0 ? found->second : documentCodePage_;
+    return resolvedCodePage_;
 }
 
 QStringDecoder& Reader::decoderFor(int codePage)
