@@ -39,7 +39,7 @@ QString picturePath(int rung)
 // and the next click on the banner tries the same move again.
 void TForm1::Panel1Click(QObject*)
 {
-    if (Label1->text() == QLatin1String("ВЫЙГРАЛ"))
+    if (Label1->text() == QStringLiteral("ВЫЙГРАЛ"))
         ProgressBar1->setPosition(ProgressBar1->position() + 1);
     else
         ProgressBar2->setPosition(ProgressBar2->position() + 1);
