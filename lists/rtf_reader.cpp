@@ -250,6 +250,7 @@ private:
     static constexpr std::size_t maximumDepth = 4096;
     static constexpr qint64 parameterLimit = qint64(1) << 40;
     static constexpr qint64 fallbackLengthLimit = 1 << 16;
+    static constexpr int unresolvedFont = std::numeric_limits<int>::min();
 
     void startGroup();
     bool endGroup();
@@ -275,7 +276,6 @@ private:
     int defaultFont_ = 0;
     std::map<int, int> fontCodePages_;
     // The code page of the last font looked up, as text runs in one font for long stretches.
-    static constexpr int unresolvedFont = std::numeric_limits<int>::min();
     int resolvedFont_ = unresolvedFont;
     int resolvedCodePage_ = listCodePage;
     std::map<int, QStringDecoder> decoders_;
