@@ -149,15 +149,17 @@ void ListFilesUpdate::restoreReplaced(std::size_t replacedCount)
         const PreparedFile& replaced = files_[i];
         if (!replaced.existed) {
             QFile::remove(replaced.path);
-        } else if (replaced.previousContents) {
-            // FIXME: an old list that could be replaced but not read is not put back; only odd
-            // permissions (writable, unreadable) lead there, and reading it first would refuse
-            // the save altogether.
-            QSaveFile restored(replaced.path);
-            if (restored.open(QIODevice::WriteOnly))
-                restored.write(*replaced.previousContents);
-            restored.commit();
+            continue;
         }
+        // FIXME: an old list that could be replaced but not read is not put back; only odd
+        // permissions (writable, unreadable) lead there, and refusing to save such a list
+        // would be worse.
+        if (!replaced.previousContents)
+            continue;
+        QSaveFile restored(replaced.path);
+        if (restored.open(QIODevice::WriteOnly))
+            restored.write(*replaced.previousContents);
+        restored.commit();
     }
 }
 
