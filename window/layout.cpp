@@ -102,14 +102,14 @@ QWidget* widget(const TForm1& form, const WidgetRow& row)
         row.member);
 }
 
-QFont font(const FontSpec& spec)
+QFont font(const FontSpec& style)
 {
     // Qt's fonts cover Cyrillic by Unicode, so the character set of a row needs no font of its
     // own; Liberation Sans and Serif keep the character heights of the faces the board was
     // laid out with.
-    QFont result(spec.face == Face::Serif ? QStringLiteral("Liberation Serif")
+    QFont result(style.face == Face::Serif ? QStringLiteral("Liberation Serif")
                                           : QStringLiteral("Liberation Sans"));
-    result.setPixelSize(spec.characterHeight > 0 ? spec.characterHeight : 11);
+    result.setPixelSize(style.characterHeight > 0 ? style.characterHeight : 11);
     return result;
 }
 

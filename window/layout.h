@@ -52,7 +52,7 @@ std::span<const WidgetRow> table();
 // The widget a row made, or null for the timer, which is no widget.
 QWidget* widget(const TForm1& form, const WidgetRow& row);
 
-QFont font(const FontSpec& spec);
+QFont font(const FontSpec& style);
 QFont windowDefaultFont();
 QColor colour(Colour colour);
 
