@@ -1,10 +1,107 @@
 #include "pictures/level_picture.h"
 
+#include "widgets/dispatch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <stdexcept>
 
 namespace pictures {
 
-// FIXME: placeholder until the JPEG loader lands.
-void loadLevelPicture(widgets::PictureBox&, const QString&) {}
+namespace {
+
+bool& paletteDisplayFlag()
+{
+    static bool palette = false;
+    return palette;
+}
+
+// Level pictures are a few hundred kilobytes. The whole file is copied into memory, so a huge
+// file, or a device that never ends, is refused with the code libjpeg gives when it lacks memory.
+constexpr qint64 largestFile = jpegMemoryLimit;
+
+[[noreturn]] void raiseCannotOpen(const QFile& file)
+{
+    QString reason = file.errorString();
+    while (reason.endsWith(u' ') || reason.endsWith(u'.'))
+        reason.chop(1);
+    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
+    throw std::runtime_error(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseCannotOpen(file);
+    if (file.size() > largestFile)
+        throw JpegError::insufficientMemory();
+    QByteArray bytes;
+    do {
+        bytes += file.read(64 * 1024);
+        if (bytes.size() > largestFile)
+            throw JpegError::insufficientMemory();
+    } while (!file.atEnd() && file.error() == QFileDevice::NoError);
+    if (file.error() != QFileDevice::NoError)
+        raiseCannotOpen(file);
+    return bytes;
+}
+
+} // namespace
+
+void setPaletteDisplay(bool palette)
+{
+    paletteDisplayFlag() = palette;
+}
+bool paletteDisplay()
+{
+    return paletteDisplayFlag();
+}
+
+void decidePaletteDisplay()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setPaletteDisplay(screen != nullptr && screen->depth() <= 8);
+}
+
+LevelPicture::LevelPicture(QByteArray file, std::optional<JpegHeader> header)
+    : file_(std::move(file)), header_(header)
+{}
+
+void LevelPicture::paint(QPainter& painter, QSize box)
+{
+    if (!decoded_) {
+        DecodedJpeg result = decodeJpeg(file_, box, paletteDisplay());
+        // Converted once: every later paint then copies 32-bit pixels as they are.
+        decoded_ = result.pixels.convertToFormat(QImage::Format_RGB32);
+        if (result.errorCode) {
+            // Reported once, after this paint: an error box opened from inside a paint event
+            // would repaint the window beneath it while the paint is still running.
+            const QString message = QString::fromStdString(JpegError(*result.errorCode).what());
+            QTimer::singleShot(0, [message] { widgets::reportError(message); });
+        }
+    }
+    if (!decoded_->isNull())
+        painter.drawImage(0, 0, *decoded_);
+}
+
+void loadLevelPicture(widgets::PictureBox& box, const QString& path)
+{
+    const QString kind = QFileInfo(path).suffix();
+    if (kind.compare(u"jpg", Qt::CaseInsensitive) != 0 &&
+        kind.compare(u"jpeg", Qt::CaseInsensitive) != 0)
+        throw std::runtime_error(
+            QStringLiteral("Unknown picture file extension (.%1)").arg(kind).toStdString());
+    QByteArray file = readWholeFile(path);
+    std::optional<JpegHeader> header;
+    if (!file.isEmpty())
+        header = readJpegHeader(file);
+    box.setPicture(std::make_shared<LevelPicture>(std::move(file), header));
+}
 
 } // namespace pictures

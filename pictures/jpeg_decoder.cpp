@@ -1,0 +1,312 @@
+#include "pictures/jpeg_decoder.h"
+
+#include "pictures/jpeg_guard.h"
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <string>
+
+namespace pictures {
+
+JpegError::JpegError(int code)
+    : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code)
+{}
+
+JpegError JpegError::insufficientMemory()
+{
+    return JpegError(JERR_OUT_OF_MEMORY);
+}
+
+namespace {
+
+using detail::JpegErrors;
+using detail::runGuarded;
+
+// Hands libjpeg the in-memory copy of the file in blocks of 4096 bytes, as a file source would
+// read it. Unlike jpeg_mem_src, which refuses an empty buffer when it is installed, an empty
+// file fails only when the header is read; data that ends early gets a fake end-of-image
+// marker, so a truncated file still decodes.
+struct MemorySource {
+    jpeg_source_mgr manager{};
+    const JOCTET* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+};
+
+constexpr size_t sourceBlockSize = 4096;
+constexpr JOCTET fakeEndOfImage[] = {0xFF, JPEG_EOI};
+
+MemorySource& sourceOf(j_decompress_ptr jpeg)
+{
+    return *reinterpret_cast<MemorySource*>(jpeg->src);
+}
+
+void startSource(j_decompress_ptr jpeg)
+{
+    MemorySource& source = sourceOf(jpeg);
+    source.position = 0;
+    source.manager.bytes_in_buffer = 0;
+}
+
+boolean fillBlock(j_decompress_ptr jpeg)
+{
+    MemorySource& source = sourceOf(jpeg);
+    if (source.position >= source.size) {
+        if (source.size == 0)
+            ERREXIT(jpeg, JERR_INPUT_EMPTY);
+        source.manager.next_input_byte = fakeEndOfImage;
+        source.manager.bytes_in_buffer = sizeof fakeEndOfImage;
+        return TRUE;
+    }
+    const size_t block = std::min(sourceBlockSize, source.size - source.position);
+    source.manager.next_input_byte = source.data + source.position;
+    source.manager.bytes_in_buffer = block;
+    source.position += block;
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr jpeg, long count)
+{
+    MemorySource& source = sourceOf(jpeg);
+    if (count <= 0)
+        return;
+    const auto wanted = static_cast<size_t>(count);
+    if (wanted <= source.manager.bytes_in_buffer) {
+        source.manager.next_input_byte += wanted;
+        source.manager.bytes_in_buffer -= wanted;
+        return;
+    }
+    // Skipping past the end leaves the source empty, so the next read meets the fake marker.
+    const size_t beyond = wanted - source.manager.bytes_in_buffer;
+    source.position += std::min(beyond, source.size - source.position);
+    source.manager.bytes_in_buffer = 0;
+}
+
+void endSource(j_decompress_ptr) {}
+
+// Every scan of a multi-scan file walks all blocks of its components, however little data it
+// carries, and libjpeg takes any number of them. Without a bound a small file that repeats one
+// scan thousands of times would keep the game busy for minutes.
+struct ScanBudget {
+    jpeg_progress_mgr manager{};
+    int chargedScan = 0;
+    long long blocksLeft = 0;
+};
+
+// The worst kind of scan, a refinement of all coefficients in blocks that have none, costs
+// about 70 ns a block here, so the budget ends such a file within a second. A progressive photo
+// as large as the memory bound admits (about two million blocks) charges about 11 million with
+// the usual ten-scan progression.
+constexpr long long scanBlockBudget = 12'000'000;
+
+void chargeScan(j_common_ptr common)
+{
+    auto jpeg = reinterpret_cast<j_decompress_ptr>(common);
+    auto& budget = *reinterpret_cast<ScanBudget*>(jpeg->progress);
+    if (jpeg->input_scan_number == budget.chargedScan)
+        return;
+    budget.chargedScan = jpeg->input_scan_number;
+    for (int i = 0; i < jpeg->comps_in_scan; ++i) {
+        const jpeg_component_info* component = jpeg->cur_comp_info[i];
+        budget.blocksLeft -=
+            static_cast<long long>(component->width_in_blocks) * component->height_in_blocks;
+    }
+    if (budget.blocksLeft < 0)
+        ERREXIT(jpeg, JERR_BAD_PROGRESSION);
+}
+
+// Everything one use of the library needs, owned by the C++ caller so that it survives a jump
+// out of the library unharmed.
+struct Decoding {
+    explicit Decoding(QByteArrayView file)
+    {
+        source.data = reinterpret_cast<const JOCTET*>(file.data());
+        source.size = static_cast<size_t>(file.size());
+        source.manager.init_source = startSource;
+        source.manager.fill_input_buffer = fillBlock;
+        source.manager.skip_input_data = skipBytes;
+        source.manager.resync_to_restart = jpeg_resync_to_restart;
+        source.manager.term_source = endSource;
+        budget.manager.progress_monitor = chargeScan;
+        budget.blocksLeft = scanBlockBudget;
+        jpeg.err = detail::installJpegErrors(errors);
+    }
+    ~Decoding()
+    {
+        if (created)
+            jpeg_destroy_decompress(&jpeg);
+    }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    jpeg_decompress_struct jpeg{};
+    JpegErrors errors{};
+    MemorySource source;
+    ScanBudget budget;
+    bool created = false;
+
+    QSize visible;
+    bool paletteDisplay = false;
+    QImage* pixels = nullptr;
+    JSAMPARRAY row = nullptr;
+};
+
+void create(Decoding& decoding)
+{
+    jpeg_create_decompress(&decoding.jpeg);
+    decoding.created = true;
+    decoding.jpeg.src = &decoding.source.manager;
+    // Bounds the library's image-sized buffers (whole-image coefficients of multi-scan files,
+    // the two-pass quantizer's copy); set after creating, which may have read JPEGMEM.
+    decoding.jpeg.mem->max_memory_to_use = jpegMemoryLimit;
+}
+
+void readHeader(Decoding& decoding)
+{
+    j_decompress_ptr jpeg = &decoding.jpeg;
+    jpeg_read_header(jpeg, TRUE);
+    // The library decodes arithmetic coding and four components, but a level picture is a
+    // Huffman-coded grayscale or colour image.
+    if (jpeg->arith_code)
+        ERREXIT(jpeg, JERR_ARITH_NOTIMPL);
+    if (jpeg->num_components != 1 && jpeg->num_components != 3)
+        ERREXIT(jpeg, JERR_CONVERSION_NOTIMPL);
+    // A single-scan file is read only as far as the box shows, so only the others are charged.
+    if (jpeg_has_multiple_scans(jpeg))
+        jpeg->progress = &decoding.budget.manager;
+}
+
+bool isGrayscale(const Decoding& decoding)
+{
+    return decoding.jpeg.num_components == 1;
+}
+
+// Columns decoded beyond the box: under fancy upsampling the last column of a crop sees no
+// right neighbour, so the crop ends a whole iMCU (at most 32 pixels wide) past the box.
+constexpr int cropMargin = 32;
+
+void start(Decoding& decoding)
+{
+    j_decompress_ptr jpeg = &decoding.jpeg;
+    jpeg->scale_num = 1;
+    jpeg->scale_denom = 1;
+    jpeg->dct_method = JDCT_FLOAT;
+    jpeg->do_fancy_upsampling = TRUE;
+    jpeg->do_block_smoothing = TRUE;
+    const bool grayscale = isGrayscale(decoding);
+    jpeg->out_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg->quantize_colors = grayscale || decoding.paletteDisplay;
+    if (jpeg->quantize_colors) {
+        jpeg->desired_number_of_colors = 236;
+        jpeg->two_pass_quantize = !grayscale;
+        jpeg->dither_mode = JDITHER_FS;
+    }
+    jpeg_start_decompress(jpeg);
+
+    // Dithering carries errors along each row in both directions and the two-pass palette
+    // comes from the whole image, so quantized output keeps every column to stay the same.
+    const auto wanted = static_cast<JDIMENSION>(decoding.visible.width() + cropMargin);
+    if (!jpeg->quantize_colors && jpeg->output_width > wanted) {
+        JDIMENSION left = 0;
+        JDIMENSION width = wanted;
+        jpeg_crop_scanline(jpeg, &left, &width);
+    }
+    if (jpeg->quantize_colors)
+        decoding.row = (*jpeg->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(jpeg), JPOOL_IMAGE,
+                                                  jpeg->output_width, 1);
+}
+
+void readRows(Decoding& decoding)
+{
+    j_decompress_ptr jpeg = &decoding.jpeg;
+    QImage& pixels = *decoding.pixels;
+    const auto rows = static_cast<JDIMENSION>(pixels.height());
+    while (jpeg->output_scanline < rows) {
+        const int y = static_cast<int>(jpeg->output_scanline);
+        if (!jpeg->quantize_colors) {
+            JSAMPROW row = pixels.scanLine(y);
+            jpeg_read_scanlines(jpeg, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(jpeg, decoding.row, 1);
+        const JSAMPLE* from = decoding.row[0];
+        const JSAMPARRAY map = jpeg->colormap;
+        const int green = jpeg->out_color_components == 1 ? 0 : 1;
+        const int blue = jpeg->out_color_components == 1 ? 0 : 2;
+        uchar* to = pixels.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x, to += 3) {
+            to[0] = map[0][from[x]];
+            to[1] = map[green][from[x]];
+            to[2] = map[blue][from[x]];
+        }
+    }
+}
+
+// A 24-bit image whose rows have room for decodedWidth pixels, so that libjpeg can write its
+// output rows straight into it: copying them over from a row buffer made the decode of a
+// box-sized picture a fifth slower.
+QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const qsizetype stride = (std::max<qsizetype>(width, decodedWidth) * 3 + 3) & ~qsizetype(3);
+    auto* rows = new uchar[stride * height];
+    return QImage(
+        rows, width, height, stride, QImage::Format_RGB888,
+        [](void* memory) { delete[] static_cast<uchar*>(memory); }, rows);
+}
+
+void finish(Decoding& decoding)
+{
+    jpeg_finish_decompress(&decoding.jpeg);
+}
+
+} // namespace
+
+JpegHeader readJpegHeader(QByteArrayView file)
+{
+    Decoding decoding(file);
+    int code = runGuarded(decoding.errors, create, decoding);
+    if (code == 0)
+        code = runGuarded(decoding.errors, readHeader, decoding);
+    if (code != 0)
+        throw JpegError(code);
+    return {static_cast<int>(decoding.jpeg.image_width),
+            static_cast<int>(decoding.jpeg.image_height), decoding.jpeg.num_components};
+}
+
+DecodedJpeg decodeJpeg(QByteArrayView file, QSize visible, bool paletteDisplay)
+{
+    DecodedJpeg result;
+    Decoding decoding(file);
+    decoding.visible = visible;
+    decoding.paletteDisplay = paletteDisplay;
+    int code = runGuarded(decoding.errors, create, decoding);
+    if (code == 0)
+        code = runGuarded(decoding.errors, readHeader, decoding);
+    if (code == 0)
+        code = runGuarded(decoding.errors, start, decoding);
+    if (code == 0) {
+        const j_decompress_ptr jpeg = &decoding.jpeg;
+        result.pixels =
+            rowsForOutput(std::min(static_cast<int>(jpeg->output_width), visible.width()),
+                          std::min(static_cast<int>(jpeg->output_height), visible.height()),
+                          jpeg->quantize_colors ? 0 : jpeg->output_width);
+        result.pixels.fill(Qt::white);
+        decoding.pixels = &result.pixels;
+        code = runGuarded(decoding.errors, readRows, decoding);
+    }
+    if (code == 0) {
+        // Rows below the box are never shown, so their decoding is skipped.
+        if (decoding.jpeg.output_scanline < decoding.jpeg.output_height)
+            jpeg_abort_decompress(&decoding.jpeg);
+        else
+            code = runGuarded(decoding.errors, finish, decoding);
+    }
+    if (code != 0)
+        result.errorCode = code;
+    return result;
+}
+
+} // namespace pictures

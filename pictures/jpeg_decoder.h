@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+#include <optional>
+#include <stdexcept>
+
+namespace pictures {
+
+// A fatal libjpeg error, carrying the library's message code that the player sees.
+class JpegError : public std::runtime_error {
+public:
+    explicit JpegError(int code);
+    // The library's own code for running out of memory, for limits the game sets itself.
+    static JpegError insufficientMemory();
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// What the headers up to the first scan say about the image.
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+};
+
+// Parses the headers of a whole JPEG file held in memory, requiring an image, and raises
+// JpegError for anything the game cannot show: not a JPEG, too large, not 8 bits per sample,
+// arithmetic-coded, or neither one nor three components.
+JpegHeader readJpegHeader(QByteArrayView file);
+
+struct DecodedJpeg {
+    // The top-left part of the picture that fits the visible size, white where decoding
+    // stopped early; null when decoding failed before the picture's size was known.
+    QImage pixels;
+    std::optional<int> errorCode;
+};
+
+// Decodes the part of file that a box of the visible size shows. The pixels are those of a
+// full decode with the same settings: grayscale files, and colour files on a palette display,
+// come out through a palette of 236 colours. Never throws: a fatal error ends decoding and is
+// returned with what was decoded so far.
+DecodedJpeg decodeJpeg(QByteArrayView file, QSize visible, bool paletteDisplay);
+
+// The bound on libjpeg's own memory: a file that would need more fails with the library's code.
+inline constexpr long jpegMemoryLimit = 256L * 1024 * 1024;
+
+} // namespace pictures

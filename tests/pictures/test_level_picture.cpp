@@ -1,0 +1,265 @@
+#include "jpeg_fixtures.h"
+#include "pictures/level_picture.h"
+#include "support/error_recorder.h"
+#include "widgets/label.h"
+#include "window/form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QSize box(305, 457);
+const QColor grey(128, 128, 128);
+
+// The box as it lies on the grey window, rendered as the player would see it.
+class BoxOnWindow {
+public:
+    BoxOnWindow()
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, grey);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(box);
+        pictureBox.resize(box);
+    }
+    QImage shown()
+    {
+        QImage image(box, QImage::Format_RGB888);
+        window.render(&image);
+        QCoreApplication::processEvents();
+        return image;
+    }
+
+    QWidget window;
+    widgets::PictureBox pictureBox{&window};
+};
+
+bool allPixelsAre(const QImage& image, QRect area, QColor colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) != colour)
+                return false;
+    return true;
+}
+
+} // namespace
+
+class LevelPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(QDir().mkpath(QStringLiteral("DATA/1")));
+        pictures::setPaletteDisplay(false);
+    }
+    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+
+    void loadFailureRaisesThePlayersTextAndKeepsTheOldPicture_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("message");
+        // Empty contents leave the file missing.
+        const QByteArray small = fixtures::jpeg(QSize(64, 48));
+        pictures::JpegWriteOptions arithmetic;
+        arithmetic.arithmetic = true;
+        QTest::newRow("missing file")
+            << "DATA/1/2.jpg" << QByteArray()
+            << "Cannot open file \"<folder>/DATA/1/2.jpg\". No such file or "
+               "directory";
+        QTest::newRow("text saved as a picture")
+            << "DATA/1/2.jpg" << QByteArray("level two\r\n") << "JPEG error #53";
+        QTest::newRow("tables but no image")
+            << "DATA/1/2.jpg" << pictures::writeJpegTablesOnly() << "JPEG error #51";
+        QTest::newRow("too large")
+            << "DATA/1/2.jpg" << fixtures::withFrameSize(small, 65501, 48) << "JPEG error #41";
+        QTest::newRow("12 bits per sample")
+            << "DATA/1/2.jpg" << fixtures::withPrecision(small, 12) << "JPEG error #15";
+        QTest::newRow("arithmetic-coded")
+            << "DATA/1/2.jpg" << fixtures::jpeg(QSize(64, 48), arithmetic) << "JPEG error #1";
+        QTest::newRow("a kind of picture the game does not read")
+            << "DATA/1/2.png" << small << "Unknown picture file extension (.png)";
+    }
+    void loadFailureRaisesThePlayersTextAndKeepsTheOldPicture()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        writeFile(QStringLiteral("DATA/1/1.jpg"), fixtures::jpeg(box));
+        if (!contents.isEmpty())
+            writeFile(path, contents);
+        widgets::PictureBox pictureBox;
+        pictures::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        const std::shared_ptr<widgets::Picture> levelOne = pictureBox.picture();
+
+        try {
+            pictures::loadLevelPicture(pictureBox, path);
+            QFAIL("the picture was loaded");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     message.replace(QStringLiteral("<folder>"), QDir::currentPath()));
+        }
+        QCOMPARE(pictureBox.picture(), levelOne);
+    }
+
+    void aFileTooLargeToHoldIsRefusedBeforeItIsRead()
+    {
+        QFile huge(QStringLiteral("DATA/1/1.jpg"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(pictures::jpegMemoryLimit + 1));
+        huge.close();
+        widgets::PictureBox pictureBox;
+
+        try {
+            pictures::loadLevelPicture(pictureBox, huge.fileName());
+            QFAIL("the file was loaded");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("JPEG error #54"));
+        }
+        QCOMPARE(pictureBox.picture(), nullptr);
+    }
+
+    void picturesLoadByTheirExtensionWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("jpg") << "DATA/1/1.jpg";
+        QTest::newRow("JPG") << "DATA/1/1.JPG";
+        QTest::newRow("jpeg") << "DATA/1/1.jpeg";
+        QTest::newRow("JpEg") << "DATA/1/1.JpEg";
+    }
+    void picturesLoadByTheirExtensionWithoutRegardToCase()
+    {
+        QFETCH(QString, path);
+        writeFile(path, fixtures::jpeg(QSize(400, 600)));
+        widgets::PictureBox pictureBox;
+
+        pictures::loadLevelPicture(pictureBox, path);
+
+        const auto* picture = dynamic_cast<pictures::LevelPicture*>(pictureBox.picture().get());
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->header()->width, 400);
+        QCOMPARE(picture->header()->height, 600);
+    }
+
+    void aPictureIsShownAtItsOwnSizeFromTheTopLeftOverTheGreyWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("fills the box") << box;
+        QTest::newRow("cut off at the right and bottom") << QSize(400, 600);
+        QTest::newRow("leaves a grey band") << QSize(200, 300);
+    }
+    void aPictureIsShownAtItsOwnSizeFromTheTopLeftOverTheGreyWindow()
+    {
+        QFETCH(QSize, size);
+        const QByteArray file = fixtures::jpeg(size);
+        writeFile(QStringLiteral("DATA/1/1.jpg"), file);
+        ErrorRecorder errors;
+        BoxOnWindow screen;
+
+        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        const QImage shown = screen.shown();
+
+        const QImage decoded = pictures::decodeJpeg(file, box, false).pixels;
+        QCOMPARE(decoded.size(), size.boundedTo(box));
+        QCOMPARE(shown.copy(decoded.rect()), decoded);
+        QVERIFY(allPixelsAre(
+            shown, QRect(decoded.width(), 0, box.width() - decoded.width(), box.height()), grey));
+        QVERIFY(allPixelsAre(
+            shown, QRect(0, decoded.height(), box.width(), box.height() - decoded.height()), grey));
+        QCOMPARE(errors.messages, QStringList());
+    }
+
+    void anEmptyFileLoadsFailsOnceAtItsFirstPaintAndLeavesTheGrey()
+    {
+        writeFile(QStringLiteral("DATA/1/1.jpg"), QByteArray());
+        ErrorRecorder errors;
+        BoxOnWindow screen;
+
+        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        QCOMPARE(errors.messages, QStringList());
+        const QImage first = screen.shown();
+        const QImage later = screen.shown();
+
+        QCOMPARE(errors.messages, QStringList{"JPEG error #42"});
+        QVERIFY(allPixelsAre(first, QRect(QPoint(), box), grey));
+        QVERIFY(allPixelsAre(later, QRect(QPoint(), box), grey));
+    }
+
+    void anErrorAfterThePixelsIsShownOnceAndThePictureStays()
+    {
+        const QByteArray file = fixtures::withLastScanRepeated(fixtures::jpeg(QSize(200, 300)), 1);
+        writeFile(QStringLiteral("DATA/1/1.jpg"), file);
+        ErrorRecorder errors;
+        BoxOnWindow screen;
+
+        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        const QImage first = screen.shown();
+        const QImage later = screen.shown();
+
+        QCOMPARE(errors.messages, QStringList{"JPEG error #35"});
+        const QImage decoded = fixtures::djpeg(file, {"-dct", "float"});
+        QCOMPARE(first.copy(decoded.rect()), decoded);
+        QCOMPARE(later, first);
+    }
+
+    void aTrueColourScreenNeedsNoPalette()
+    {
+        pictures::setPaletteDisplay(true);
+        pictures::decidePaletteDisplay();
+        QVERIFY(!pictures::paletteDisplay());
+    }
+
+    void formCreateStartsAtLevelOneWithItsPicture()
+    {
+        writeFile(QStringLiteral("DATA/1/1.jpg"), fixtures::jpeg(QSize(400, 600)));
+        TForm1 form;
+
+        form.FormCreate(&form);
+
+        QCOMPARE(form.Label10->text(), QStringLiteral("1"));
+        const auto* picture = dynamic_cast<pictures::LevelPicture*>(form.Image10->picture().get());
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->header()->width, 400);
+    }
+
+    void formCreateWithoutDataStaysAtLevelOneWithAnEmptyBox()
+    {
+        QVERIFY(QDir(QStringLiteral("DATA")).removeRecursively());
+        TForm1 form;
+
+        try {
+            form.FormCreate(&form);
+            QFAIL("the missing picture raised no error");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(
+                QString::fromUtf8(error.what()),
+                QStringLiteral("Cannot open file \"%1/DATA/1/1.jpg\". No such file or directory")
+                    .arg(QDir::currentPath()));
+        }
+        QCOMPARE(form.Label10->text(), QStringLiteral("1"));
+        QCOMPARE(form.Image10->picture(), nullptr);
+    }
+
+private:
+    static void writeFile(const QString& path, const QByteArray& contents)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+
+    QTemporaryDir folder;
+};
+
+QTEST_MAIN(LevelPictureTest)
+#include "test_level_picture.moc"
