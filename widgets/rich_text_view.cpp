@@ -14,6 +14,15 @@ RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(colours);
 }
 
+QString RichTextView::text() const
+{
+    // toPlainText() would turn a non-breaking space in a typed name into a plain one.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
 void RichTextView::setText(const QString& text)
 {
     setPlainText(text);

@@ -12,7 +12,7 @@ public:
 
     // The view's whole text, lines separated by "\n"; the last line break is followed by the
     // final empty line the view always shows.
-    QString text() const { return toPlainText(); }
+    QString text() const;
     void setText(const QString& text);
 
     qint64 characterLimit() const { return characterLimit_; }
