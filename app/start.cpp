@@ -2,6 +2,7 @@
 
 #include "app/density.h"
 #include "app/error_box.h"
+#include "pictures/level_picture.h"
 #include "widgets/dispatch.h"
 #include "window/form.h"
 
@@ -27,6 +28,7 @@ void setUpApplication(QApplication&)
 {
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
     widgets::setErrorReporter(showErrorBox);
+    pictures::decidePaletteDisplay();
 }
 
 std::unique_ptr<TForm1> createMainWindow()

@@ -7,7 +7,8 @@
 // Stands in for the error box while a test runs, so no modal dialog ever blocks.
 class ErrorRecorder {
 public:
-    ErrorRecorder() {
+    ErrorRecorder()
+    {
         widgets::setErrorReporter([this](const QString& message) { messages.append(message); });
     }
     ~ErrorRecorder() { widgets::setErrorReporter({}); }

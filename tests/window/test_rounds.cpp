@@ -1,0 +1,343 @@
+#include "lists/list_files.h"
+#include "support/error_recorder.h"
+#include "support/game_folder.h"
+#include "widgets/button.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "widgets/progress_bar.h"
+#include "widgets/rich_text_view.h"
+#include "widgets/text_field.h"
+#include "widgets/timer.h"
+#include "window/form.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString won = QStringLiteral("ВЫЙГРАЛ");
+const QString lost = QStringLiteral("ПРОИГРАЛ");
+const QString bannerCaption = QStringLiteral("ПРОИГРАЛ        ВЫЙГРАЛ");
+
+widgets::PictureBox* tile(TForm1& form, int gesture)
+{
+    return gesture == 0 ? form.Image7 : gesture == 1 ? form.Image8 : form.Image9;
+}
+
+// Runs a handler as the event loop does: an error it raises goes to the error reporter.
+void handle(TForm1& form, void (TForm1::*handler)(QObject*), QObject* sender)
+{
+    widgets::dispatch([&] { (form.*handler)(sender); });
+}
+
+void playRound(TForm1& form, bool win)
+{
+    form.Label2->setText(QStringLiteral("1"));
+    handle(form, win ? &TForm1::Image8Click : &TForm1::Image7Click,
+           win ? form.Image8 : form.Image7);
+    handle(form, &TForm1::Panel1Click, form.Panel1);
+}
+
+void setCounters(TForm1& form, int wins, int losses)
+{
+    form.ProgressBar1->setPosition(wins);
+    form.ProgressBar2->setPosition(losses);
+}
+
+QColor shownColour(TForm1& form)
+{
+    return form.Image10->grab().toImage().pixelColor(150, 200);
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 &&
+           qAbs(a.blue() - b.blue()) < 12;
+}
+
+} // namespace
+
+class Rounds : public QObject {
+    Q_OBJECT
+private slots:
+    void pickWinsExactlyWhenItShowsTheComputersGesture_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("result");
+        const QStringList shown = {QString(), QStringLiteral("0"), QStringLiteral("1"),
+                                   QStringLiteral("2")};
+        for (int gesture = 0; gesture < 3; ++gesture)
+            for (const QString& computer : shown)
+                QTest::addRow("pick %d against \"%s\"", gesture, qPrintable(computer))
+                    << gesture << computer << (computer == QString::number(gesture) ? won : lost);
+    }
+    void pickWinsExactlyWhenItShowsTheComputersGesture()
+    {
+        QFETCH(int, gesture);
+        QFETCH(QString, computer);
+        QFETCH(QString, result);
+        TForm1 form;
+        form.Label2->setText(computer);
+        QMetaObject::invokeMethod(&form, [&] {
+            if (gesture == 0)
+                form.Image7Click(form.Image7);
+            else if (gesture == 1)
+                form.Image8Click(form.Image8);
+            else
+                form.Image9Click(form.Image9);
+        });
+        for (widgets::Label* word :
+             {form.Label1, form.Label6, form.Label7, form.Label8, form.Label9})
+            QCOMPARE(word->text(), result);
+        for (int other = 0; other < 3; ++other)
+            QCOMPARE(tile(form, other)->isHidden(), other != gesture);
+    }
+
+    void pickShowsTheResultScreenOverTheBoard()
+    {
+        TForm1 form;
+        form.Timer1Timer(form.Timer1);
+        form.Image7Click(form.Image7);
+        QCOMPARE(form.Panel1->geometry(), QRect(0, 0, 1023, 740));
+        QCOMPARE(form.Panel1->text(), QString());
+        QCOMPARE(form.Timer1->interval(), 5'000'000);
+        QCOMPARE(form.ProgressBar3->position(), 1);
+        QCOMPARE(form.Label12->text(), QStringLiteral("1"));
+        QCOMPARE(form.Label8->pos(), QPoint(600, 408));
+        // The win and loss bars stay visible above the enlarged banner.
+        QVERIFY(form.ProgressBar1->isVisible() || !form.isVisible());
+        QCOMPARE(form.client()->childAt(300, 262), form.ProgressBar1);
+        QCOMPARE(form.client()->childAt(700, 262), form.ProgressBar2);
+        QCOMPARE(form.client()->childAt(900, 600), form.Panel1);
+        QCOMPARE(form.client()->childAt(200, 30), form.Label1);
+    }
+
+    void attemptCountGoesOnPastTheBarsMaximum()
+    {
+        TForm1 form;
+        form.ProgressBar3->setPosition(100000);
+        form.Image9Click(form.Image9);
+        QCOMPARE(form.Label12->text(), QStringLiteral("100001"));
+    }
+
+    void closingTheResultCountsItAndRestoresTheBoard()
+    {
+        GameFolder folder;
+        ErrorRecorder errors;
+        TForm1 form;
+        playRound(form, true);
+        QCOMPARE(form.ProgressBar1->position(), 1);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+        QCOMPARE(form.Panel1->geometry(), QRect(296, 8, 417, 89));
+        QCOMPARE(form.Panel1->text(), bannerCaption);
+        QCOMPARE(form.Label1->text(), QStringLiteral("или"));
+        QCOMPARE(form.Label6->text(), won); // outside the restored banner, unseen
+        QCOMPARE(form.Timer1->interval(), 80);
+        QVERIFY(!form.Image7->isHidden() && !form.Image8->isHidden() && !form.Image9->isHidden());
+
+        // A click on the banner between rounds reads "или": a loss.
+        form.Panel1Click(form.Panel1);
+        QCOMPARE(form.ProgressBar2->position(), 1);
+        QCOMPARE(form.ProgressBar1->position(), 1);
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    void countersMoveThePlayerAlongTheLadder_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("wins");
+        QTest::addColumn<int>("losses");
+        QTest::addColumn<bool>("win");
+        QTest::addColumn<QString>("newLevel");
+        QTest::addColumn<int>("newWins");
+        QTest::addColumn<int>("newLosses");
+        QTest::newRow("ten wins on level 1 with eight losses")
+            << "1" << 9 << 8 << true << "2" << 0 << 0;
+        QTest::newRow("twenty losses on level 4 with seven wins")
+            << "4" << 7 << 19 << false << "3" << 7 << 0;
+        QTest::newRow("twenty losses on level 1") << "1" << 3 << 19 << false << "1" << 3 << 0;
+        QTest::newRow("ten wins on level 6") << "6" << 9 << 0 << true << "7" << 0 << 0;
+        QTest::newRow("twenty losses on level 7") << "7" << 0 << 19 << false << "6" << 0 << 0;
+    }
+    void countersMoveThePlayerAlongTheLadder()
+    {
+        QFETCH(QString, level);
+        QFETCH(int, wins);
+        QFETCH(int, losses);
+        QFETCH(bool, win);
+        QFETCH(QString, newLevel);
+        QFETCH(int, newWins);
+        QFETCH(int, newLosses);
+        GameFolder folder;
+        folder.addAllPictures();
+        ErrorRecorder errors;
+        TForm1 form;
+        handle(form, &TForm1::FormCreate, &form);
+        form.Label10->setText(level);
+        setCounters(form, wins, losses);
+        form.show();
+        playRound(form, win);
+        QCOMPARE(form.Label10->text(), newLevel);
+        QCOMPARE(form.ProgressBar1->position(), newWins);
+        QCOMPARE(form.ProgressBar2->position(), newLosses);
+        const int shownLevel = newLevel == level ? 1 : newLevel.toInt(); // level 1's picture stays
+        QVERIFY2(near(shownColour(form), GameFolder::levelColour(shownLevel)),
+                 qPrintable(shownColour(form).name()));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    void tenthWinOnLevelSevenOpensTheCompletionScreen()
+    {
+        GameFolder folder;
+        QDir().mkpath(QStringLiteral("DATA"));
+        QFile names(QStringLiteral("DATA/Name.txt"));
+        QVERIFY(names.open(QIODevice::WriteOnly));
+        names.write("\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
+        names.close();
+        QFile records(QStringLiteral("DATA/Record.txt"));
+        QVERIFY(records.open(QIODevice::WriteOnly));
+        records.write("42\r\n");
+        records.close();
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Label10->setText(QStringLiteral("7"));
+        form.ProgressBar3->setPosition(316);
+        setCounters(form, 9, 19);
+        playRound(form, true);
+        QVERIFY(!form.Panel2->isHidden());
+        QCOMPARE(form.Panel2->text(), QStringLiteral("317"));
+        QCOMPARE(form.Label10->text(), QStringLiteral("7"));
+        QCOMPARE(form.ProgressBar1->position(), 0);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+        QCOMPARE(lists::readText(*form.RichEdit1), QStringLiteral("Аня\r\n"));
+        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("42\r\n"));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    void failedPictureLoadLeavesTheLevelAndRetriesOnTheNextClick()
+    {
+        GameFolder folder;
+        folder.addPictures({1});
+        ErrorRecorder errors;
+        TForm1 form;
+        handle(form, &TForm1::FormCreate, &form);
+        form.show();
+        setCounters(form, 9, 5);
+        playRound(form, true);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY2(
+            errors.messages.first().startsWith(
+                QStringLiteral("Cannot open file \"%1/DATA/1/2.jpg\". ").arg(QDir::currentPath())),
+            qPrintable(errors.messages.first()));
+        QCOMPARE(form.Label10->text(), QStringLiteral("1"));
+        QCOMPARE(form.ProgressBar1->position(), 10);
+        QCOMPARE(form.ProgressBar2->position(), 5);
+        QVERIFY(near(shownColour(form), GameFolder::levelColour(1)));
+        QCOMPARE(form.Panel1->text(), bannerCaption); // the steps before the error stay done
+
+        folder.addPictures({2});
+        playRound(form, false);
+        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(form.Label10->text(), QStringLiteral("2"));
+        QCOMPARE(form.ProgressBar1->position(), 0);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+    }
+
+    void missingNamesListStopsBeforeTheRecordsList()
+    {
+        GameFolder folder;
+        QDir().mkpath(QStringLiteral("DATA"));
+        QFile records(QStringLiteral("DATA/Record.txt"));
+        QVERIFY(records.open(QIODevice::WriteOnly));
+        records.write("42\r\n");
+        records.close();
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Label10->setText(QStringLiteral("7"));
+        setCounters(form, 9, 0);
+        playRound(form, true);
+        QVERIFY(!form.Panel2->isHidden());
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY(errors.messages.first().startsWith(QStringLiteral("Cannot open file \"")));
+        QVERIFY(errors.messages.first().contains(QStringLiteral("DATA/Name.txt")));
+        QCOMPARE(form.RichEdit2->text(), QString());
+    }
+
+    void completionButtonsAppendOnceAndSaveBothLists()
+    {
+        GameFolder folder;
+        QDir().mkpath(QStringLiteral("DATA"));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Label12->setText(QStringLiteral("73"));
+        form.Panel2->setVisible(true);
+        form.Button1Click(form.Button1);
+        QCOMPARE(lists::readText(*form.RichEdit1), QStringLiteral("Zorvel\r\n"));
+        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("73\r\n"));
+        QVERIFY(form.Button1->isHidden());
+        QVERIFY(!form.Button2->isHidden());
+
+        handle(form, &TForm1::Button2Click, form.Button2);
+        handle(form, &TForm1::Button2Click,
+               form.Button2); // saving again writes the same files again
+        QVERIFY(errors.messages.isEmpty());
+        widgets::RichTextView names, records;
+        lists::loadList(names, QStringLiteral("DATA/Name.txt"));
+        lists::loadList(records, QStringLiteral("DATA/Record.txt"));
+        QCOMPARE(lists::readText(names), QStringLiteral("Zorvel\r\n"));
+        QCOMPARE(lists::readText(records), QStringLiteral("73\r\n"));
+    }
+
+    void nameIsSavedExactlyAsTyped()
+    {
+        GameFolder folder;
+        QDir().mkpath(QStringLiteral("DATA"));
+        ErrorRecorder errors;
+        TForm1 form;
+        const QString name = QStringLiteral("Ян\u00a0Ли }{\\b 李");
+        form.Edit1->setText(name);
+        form.Button1Click(form.Button1);
+        handle(form, &TForm1::Button2Click, form.Button2);
+        widgets::RichTextView names;
+        lists::loadList(names, QStringLiteral("DATA/Name.txt"));
+        QCOMPARE(lists::readText(names), name + QStringLiteral("\r\n"));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    void emptyNameAddsOnlyTheAttemptCount()
+    {
+        TForm1 form;
+        form.Edit1->clear();
+        form.Button1Click(form.Button1);
+        QCOMPARE(lists::readText(*form.RichEdit1), QString());
+        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("0\r\n"));
+    }
+
+    void failedSaveKeepsTheScreenAndCanBeRetried()
+    {
+        GameFolder folder; // no DATA folder yet
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Button1Click(form.Button1);
+        handle(form, &TForm1::Button2Click, form.Button2);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY2(errors.messages.first().startsWith(
+                     QStringLiteral("Cannot create file \"%1/DATA/Name.txt\". ")
+                         .arg(QDir::currentPath())),
+                 qPrintable(errors.messages.first()));
+        QVERIFY(!QFile::exists(QStringLiteral("DATA/Record.txt")));
+        QVERIFY(!QDir(QStringLiteral("DATA")).exists()); // no folder is created
+        QVERIFY(!form.Button2->isHidden());
+
+        QDir().mkpath(QStringLiteral("DATA"));
+        handle(form, &TForm1::Button2Click, form.Button2);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY(QFile::exists(QStringLiteral("DATA/Name.txt")));
+        QVERIFY(QFile::exists(QStringLiteral("DATA/Record.txt")));
+    }
+};
+
+QTEST_MAIN(Rounds)
+#include "test_rounds.moc"
