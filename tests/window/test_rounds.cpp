@@ -191,15 +191,9 @@ private slots:
     void tenthWinOnLevelSevenOpensTheCompletionScreen()
     {
         GameFolder folder;
-        QDir().mkpath(QStringLiteral("DATA"));
-        QFile names(QStringLiteral("DATA/Name.txt"));
-        QVERIFY(names.open(QIODevice::WriteOnly));
-        names.write("\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
-        names.close();
-        QFile records(QStringLiteral("DATA/Record.txt"));
-        QVERIFY(records.open(QIODevice::WriteOnly));
-        records.write("42\r\n");
-        records.close();
+        QVERIFY(folder.addFile(QStringLiteral("DATA/Name.txt"),
+                               "\xc0\xed\xff\r\n")); // "Аня" in Windows-1251
+        QVERIFY(folder.addFile(QStringLiteral("DATA/Record.txt"), "42\r\n"));
         ErrorRecorder errors;
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
@@ -248,11 +242,7 @@ private slots:
     void missingNamesListStopsBeforeTheRecordsList()
     {
         GameFolder folder;
-        QDir().mkpath(QStringLiteral("DATA"));
-        QFile records(QStringLiteral("DATA/Record.txt"));
-        QVERIFY(records.open(QIODevice::WriteOnly));
-        records.write("42\r\n");
-        records.close();
+        QVERIFY(folder.addFile(QStringLiteral("DATA/Record.txt"), "42\r\n"));
         ErrorRecorder errors;
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
