@@ -108,7 +108,7 @@ QFont font(const FontSpec& style)
     // own; Liberation Sans and Serif keep the character heights of the faces the board was
     // laid out with.
     QFont result(style.face == Face::Serif ? QStringLiteral("Liberation Serif")
-                                          : QStringLiteral("Liberation Sans"));
+                                           : QStringLiteral("Liberation Sans"));
     result.setPixelSize(style.characterHeight > 0 ? style.characterHeight : 11);
     return result;
 }

@@ -52,7 +52,8 @@ struct Piece {
     QPainterPath outline;
 };
 
-QPainterPath mapped(const QPainterPath& path, QPointF origin, double angle) {
+QPainterPath mapped(const QPainterPath& path, QPointF origin, double angle)
+{
     QTransform transform;
     transform.translate(origin.x(), origin.y());
     transform.rotate(angle);
@@ -62,7 +63,8 @@ QPainterPath mapped(const QPainterPath& path, QPointF origin, double angle) {
 // A straight finger whose root is at `root` (the middle of where it leaves the hand), pointing
 // up when `angle` is 0 and turned clockwise by `angle` degrees. It tapers slightly to a round
 // tip. The round root end lies inside the hand and its outline is open there.
-Piece finger(QPointF root, double angle, double length, double width) {
+Piece finger(QPointF root, double angle, double length, double width)
+{
     const double rootHalf = width / 2;
     const double tipHalf = width * 0.44;
     const double tipCentre = -length + tipHalf;
@@ -82,11 +84,13 @@ Piece finger(QPointF root, double angle, double length, double width) {
 class HandPainter {
 public:
     HandPainter(QPainter& painter, QColor skin)
-        : painter_(painter), skin_(skin), crease_(skin.darker(150)), nail_(skin.lighter(112)) {
+        : painter_(painter), skin_(skin), crease_(skin.darker(150)), nail_(skin.lighter(112))
+    {
         painter_.setRenderHint(QPainter::Antialiasing);
     }
 
-    void draw(Gesture gesture) {
+    void draw(Gesture gesture)
+    {
         switch (gesture) {
         case Gesture::Rock:
             drawRock();
@@ -101,19 +105,22 @@ public:
     }
 
 private:
-    void fill(const QPainterPath& area, const QColor& colour) {
+    void fill(const QPainterPath& area, const QColor& colour)
+    {
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(colour);
         painter_.drawPath(area);
     }
 
-    void stroke(const QPainterPath& line, const QColor& colour, double width) {
+    void stroke(const QPainterPath& line, const QColor& colour, double width)
+    {
         painter_.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPath(line);
     }
 
-    void skinPiece(const Piece& piece) {
+    void skinPiece(const Piece& piece)
+    {
         fill(piece.area, skin_);
         stroke(piece.outline, outlineBlack, outlineWidth);
     }
@@ -121,7 +128,8 @@ private:
     void skinShape(const QPainterPath& shape) { skinPiece({shape, shape}); }
 
     // A crease across a finger at `along` of its length from the root, bowed towards the tip.
-    void crease(QPointF root, double angle, double along, double width) {
+    void crease(QPointF root, double angle, double along, double width)
+    {
         QPainterPath line;
         const double half = width * 0.28;
         line.moveTo(-half, -along);
@@ -130,7 +138,8 @@ private:
     }
 
     // A fingernail on the tip of a finger built by finger() with the same measures.
-    void nail(QPointF root, double angle, double length, double width) {
+    void nail(QPointF root, double angle, double length, double width)
+    {
         const double half = width * 0.27;
         QPainterPath shape;
         shape.addRoundedRect(QRectF(-half, -length + width * 0.16, 2 * half, width * 0.78), half,
@@ -141,7 +150,8 @@ private:
     }
 
     // An extended finger from the back of the hand: outline, nail and the middle joint's crease.
-    void backFinger(QPointF root, double angle, double length, double width) {
+    void backFinger(QPointF root, double angle, double length, double width)
+    {
         skinPiece(finger(root, angle, length, width));
         nail(root, angle, length, width);
         crease(root, angle, length * 0.50, width);
@@ -149,7 +159,8 @@ private:
     }
 
     // A shirt cuff around the wrist that runs on off the tile, with the hem as a second line.
-    void cuff(double top, double halfWidth) {
+    void cuff(double top, double halfWidth)
+    {
         QPainterPath sleeve;
         sleeve.addRoundedRect(QRectF(-halfWidth, top, 2 * halfWidth, 60), 3, 3);
         fill(sleeve, cuffGreen);
@@ -164,7 +175,8 @@ private:
     }
 
     // The back of a right hand, its knuckle line at y = -6 and its wrist at y = 30.
-    QPainterPath backOfHand() const {
+    QPainterPath backOfHand() const
+    {
         QPainterPath palm;
         palm.moveTo(-18, -5);
         palm.cubicTo(-8, -8, 8, -7, 18, -3);
@@ -175,7 +187,8 @@ private:
         return palm;
     }
 
-    void drawPaper() {
+    void drawPaper()
+    {
         // The thumb lies behind the hand's edge so that only its outer part shows.
         const QPointF thumbRoot(-12, 7);
         skinPiece(finger(thumbRoot, -34, 30, 11));
@@ -192,7 +205,8 @@ private:
     }
 
     // The knuckles on the back of the hand: a short arc below the root of each finger.
-    void knuckles(std::initializer_list<QPointF> fingerRoots) {
+    void knuckles(std::initializer_list<QPointF> fingerRoots)
+    {
         QPainterPath lines;
         for (const QPointF fingerRoot : fingerRoots) {
             const QPointF root = fingerRoot + QPointF(0, 4.5);
@@ -202,7 +216,8 @@ private:
         stroke(lines, crease_, detailWidth);
     }
 
-    void drawScissors() {
+    void drawScissors()
+    {
         // The thumb is pressed against the side of the palm, its tip beside the index finger.
         const QPointF thumbRoot(-15.5, 13);
         skinShape(finger(thumbRoot, -17, 22, 10.5).area);
@@ -218,7 +233,8 @@ private:
     }
 
     // A finger bent down at its first joint, seen from behind: a short rounded stub.
-    void bentFinger(QPointF root, double angle, double width) {
+    void bentFinger(QPointF root, double angle, double width)
+    {
         const double length = width * 1.05;
         skinPiece(finger(root, angle, length, width));
         crease(root, angle, length * 0.55, width);
@@ -226,7 +242,8 @@ private:
 
     // A fist seen from the front, knuckles forward: four bent fingers side by side across the
     // top, the thumb folded across below them, the wrist under it.
-    void drawRock() {
+    void drawRock()
+    {
         QPainterPath wrist;
         wrist.addRoundedRect(QRectF(-14, 12, 28, 22), 4, 4);
         skinShape(wrist);
@@ -272,7 +289,8 @@ struct Placement {
     double scale;
 };
 
-Placement placement(Gesture gesture) {
+Placement placement(Gesture gesture)
+{
     switch (gesture) {
     case Gesture::Rock:
         return {{47, 46}, -18, 1.1};
@@ -291,7 +309,8 @@ Placement placement(Gesture gesture) {
 // tile's would be, complete it on the screen.
 constexpr QSize fullTileSize(99, 99);
 
-QImage drawTile(QSize pictureSize, const TileColours& colours, Gesture gesture) {
+QImage drawTile(QSize pictureSize, const TileColours& colours, Gesture gesture)
+{
     const QSize size = fullTileSize;
     QImage tile(size, QImage::Format_RGB888);
     tile.fill(windowGrey);
@@ -338,7 +357,8 @@ QImage drawTile(QSize pictureSize, const TileColours& colours, Gesture gesture) 
 // The program icon: open scissors at the top left, a stone at the right and a written sheet
 // at the bottom left, in black outline. Drawn without antialiasing so that every pixel is one
 // of the few colours of the icon's palette.
-QImage drawIcon() {
+QImage drawIcon()
+{
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     const QColor silver(192, 192, 192);
@@ -467,14 +487,16 @@ const TileFile tileFiles[] = {
 const char* const iconFileName = "icon.png";
 constexpr QSize iconSize(32, 32);
 
-bool fail(const QString& path, const char* problem) {
+bool fail(const QString& path, const char* problem)
+{
     std::fprintf(stderr, "gestures: %s %s\n", qPrintable(path), problem);
     return false;
 }
 
 // Reads a written tile back: the file itself must have the size, carry 24-bit colour without
 // an alpha channel and have the window's grey in its corner, whatever the PNG writer did.
-bool tileIsValid(const QString& path, QSize size) {
+bool tileIsValid(const QString& path, QSize size)
+{
     const QImage written(path);
     if (written.isNull())
         return fail(path, "cannot be read back");
@@ -487,7 +509,8 @@ bool tileIsValid(const QString& path, QSize size) {
     return true;
 }
 
-bool iconIsValid(const QString& path) {
+bool iconIsValid(const QString& path)
+{
     const QImage written(path);
     if (written.isNull())
         return fail(path, "cannot be read back");
@@ -500,13 +523,15 @@ bool iconIsValid(const QString& path) {
     return true;
 }
 
-bool save(const QImage& image, const QString& path) {
+bool save(const QImage& image, const QString& path)
+{
     return image.save(path, "PNG") || fail(path, "cannot be written");
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: gestures <output folder>\n");
         return 2;
