@@ -34,10 +34,7 @@ void TForm1::pick(widgets::PictureBox* tile, const QString& gesture)
         if (other != tile)
             other->setVisible(false);
 
-    Panel1->move(0, Panel1->y());
-    Panel1->move(Panel1->x(), 0);
-    Panel1->resize(Panel1->width(), 740);
-    Panel1->resize(1023, Panel1->height());
+    Panel1->setGeometry(0, 0, 1023, 740);
 
     const QString result =
         Label2->text() == gesture ? QStringLiteral("ВЫЙГРАЛ") : QStringLiteral("ПРОИГРАЛ");

@@ -44,10 +44,7 @@ void TForm1::Panel1Click(QObject*)
     else
         ProgressBar2->setPosition(ProgressBar2->position() + 1);
 
-    Panel1->move(296, Panel1->y());
-    Panel1->move(Panel1->x(), 8);
-    Panel1->resize(Panel1->width(), 89);
-    Panel1->resize(417, Panel1->height());
+    Panel1->setGeometry(296, 8, 417, 89);
     Timer1->setInterval(flickerInterval);
     Image7->setVisible(true);
     Image8->setVisible(true);
