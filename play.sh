@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target trilada demo
 cd build/demo
 exec ../app/trilada
