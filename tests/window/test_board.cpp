@@ -283,9 +283,7 @@ private slots:
         QTest::keyClick(form.RichEdit1, Qt::Key_B);
         QCOMPARE(form.RichEdit1->text(), QStringLiteral("a\nb"));
         QTest::keyClick(form.RichEdit1, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.Button2->isVisible()
-                                                  ? static_cast<QWidget*>(form.Button2)
-                                                  : static_cast<QWidget*>(form.RichEdit2));
+        QCOMPARE(QApplication::focusWidget(), form.RichEdit2); // the hidden Button2 is passed over
         QCOMPARE(form.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 };

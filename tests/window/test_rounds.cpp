@@ -107,7 +107,6 @@ private slots:
         QCOMPARE(form.Label12->text(), QStringLiteral("1"));
         QCOMPARE(form.Label8->pos(), QPoint(600, 408));
         // The win and loss bars stay visible above the enlarged banner.
-        QVERIFY(form.ProgressBar1->isVisible() || !form.isVisible());
         QCOMPARE(form.client()->childAt(300, 262), form.ProgressBar1);
         QCOMPARE(form.client()->childAt(700, 262), form.ProgressBar2);
         QCOMPARE(form.client()->childAt(900, 600), form.Panel1);
