@@ -1,5 +1,6 @@
 #include "lists/list_store.h"
 
+#include "files/file_errors.h"
 #include "lists/code_pages.h"
 #include "lists/line_model.h"
 #include "lists/rtf_reader.h"
@@ -24,29 +25,6 @@ namespace {
 
 const char loadFailed[] = "Failed to Load Stream";
 const char saveFailed[] = "Failed to Save Stream";
-
-QString fullPath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// The player reads the reason inside a sentence that the error box ends with its own full stop.
-QString reasonText(int errorNumber)
-{
-    QString reason = QString::fromLocal8Bit(std::strerror(errorNumber));
-    qsizetype end = reason.size();
-    while (end > 0 && (reason[end - 1].isSpace() || reason[end - 1] == u'.'))
-        --end;
-    reason.truncate(end);
-    return reason;
-}
-
-[[noreturn]] void raiseFileError(const char* sentence, const QString& path, int errorNumber)
-{
-    const QString message =
-        QString::fromUtf8(sentence).arg(fullPath(path), reasonText(errorNumber));
-    throw std::runtime_error(message.toStdString());
-}
 
 // Qt 6.4 often gives "Unknown error" when QSaveFile cannot create its new file, so we learn the
 // reason from the system by creating a file in the same folder ourselves.
@@ -74,27 +52,10 @@ QStringList listLines(QByteArrayView fileBytes)
     return splitLines(decodePlainText(fileBytes));
 }
 
-// Linux has no share modes to keep writers out while we read, but the whole file is read in
-// one go and the game itself only ever replaces a list by renaming, so a reader never sees a
-// half-written list.
-//
-// The file is opened with open(2) rather than QFile::open, whose error text for a folder or a
-// refused file is often "Unknown error" in Qt 6.4, while the player is owed the system's reason.
 QStringList readListFile(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        raiseFileError("Cannot open file \"%1\". %2", path, errno);
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        raiseFileError("Cannot open file \"%1\". %2", path, EISDIR);
-    }
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        throw std::runtime_error(loadFailed);
-    }
+    files::openForReading(file, path);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(loadFailed);
@@ -110,7 +71,7 @@ void ListFilesUpdate::prepare(const QString& path, const QStringList& lines)
 {
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly))
-        raiseFileError("Cannot create file \"%1\". %2", path, creationFailure(path));
+        files::raiseFileError("Cannot create file \"%1\". %2", path, creationFailure(path));
     const QByteArray document = rtfDocument(lines);
     // Flushing now makes a full disk fail here, while every old file is still in place.
     if (file->write(document) != document.size() || !file->flush())

@@ -1,5 +1,6 @@
 #include "pictures/level_picture.h"
 
+#include "files/file_errors.h"
 #include "widgets/dispatch.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cerrno>
 #include <stdexcept>
 
 namespace pictures {
@@ -24,21 +26,10 @@ bool& paletteDisplayFlag()
 // file, or a device that never ends, is refused with the code libjpeg gives when it lacks memory.
 constexpr qint64 largestFile = jpegMemoryLimit;
 
-[[noreturn]] void raiseCannotOpen(const QFile& file)
-{
-    QString reason = file.errorString();
-    while (reason.endsWith(u' ') || reason.endsWith(u'.'))
-        reason.chop(1);
-    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
-    throw std::runtime_error(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
-}
-
 QByteArray readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        raiseCannotOpen(file);
+    QFile file;
+    files::openForReading(file, path);
     if (file.size() > largestFile)
         throw JpegError::insufficientMemory();
     QByteArray bytes;
@@ -48,7 +39,7 @@ QByteArray readWholeFile(const QString& path)
             throw JpegError::insufficientMemory();
     } while (!file.atEnd() && file.error() == QFileDevice::NoError);
     if (file.error() != QFileDevice::NoError)
-        raiseCannotOpen(file);
+        files::raiseFileError("Cannot open file \"%1\". %2", path, EIO);
     return bytes;
 }
 

@@ -112,6 +112,23 @@ private slots:
         QCOMPARE(pictureBox.picture(), levelOne);
     }
 
+    void aFolderInThePicturesPlaceIsReportedWithTheSystemsReason()
+    {
+        QFile::remove(QStringLiteral("DATA/1/2.jpg"));
+        QVERIFY(QDir().mkpath(QStringLiteral("DATA/1/2.jpg")));
+        widgets::PictureBox pictureBox;
+        try {
+            pictures::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/2.jpg"));
+            QFAIL("the folder was loaded");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Cannot open file \"%1/DATA/1/2.jpg\". Is a directory")
+                         .arg(QDir::currentPath()));
+        }
+        QVERIFY(!pictureBox.picture());
+        QVERIFY(QDir().rmdir(QStringLiteral("DATA/1/2.jpg")));
+    }
+
     void aFileTooLargeToHoldIsRefusedBeforeItIsRead()
     {
         QFile huge(QStringLiteral("DATA/1/1.jpg"));
