@@ -7,13 +7,6 @@
 
 namespace app {
 
-QString applicationTitle(const QString& programFileName)
-{
-    const QString name = programFileName.section(QLatin1Char('/'), -1);
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
-    return stem.left(1) + stem.mid(1).toLower();
-}
-
 QString withFullStop(const QString& text)
 {
     // Every Windows-1251 character above "." maps to a Unicode code point above it too, so

@@ -4,10 +4,6 @@
 
 namespace app {
 
-// The caption of the error box and of the task-bar entry: the program file's name without its
-// folder, cut at the first ".", its first character kept and the rest in lower case.
-QString applicationTitle(const QString& programFileName);
-
 // The error text as the box shows it: a full stop is added when the text ends in a character
 // that sorts above "." (letters and digits, Cyrillic ones included).
 QString withFullStop(const QString& text);

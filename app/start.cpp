@@ -1,9 +1,10 @@
 #include "app/start.h"
 
-#include "app/density.h"
 #include "app/error_box.h"
 #include "pictures/level_picture.h"
 #include "widgets/dispatch.h"
+#include "window/board.h"
+#include "window/density.h"
 #include "window/form.h"
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 
 namespace app {
 
-namespace {
-constexpr QPoint designedPosition{-4, -4};
-constexpr QSize designedOuterSize{1032, 776};
-} // namespace
+QString applicationTitle(const QString& programFileName)
+{
+    const QString name = programFileName.section(QLatin1Char('/'), -1);
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
 
 void prepareApplication()
 {
@@ -34,7 +37,7 @@ void setUpApplication(QApplication&)
 std::unique_ptr<TForm1> createMainWindow()
 {
     auto form = std::make_unique<TForm1>();
-    adaptDensity(*form, screenPixelsPerInch());
+    layout::adaptDensity(*form, layout::screenPixelsPerInch());
     widgets::dispatch([&form] { form->FormCreate(form.get()); });
     return form;
 }
@@ -44,13 +47,13 @@ std::unique_ptr<TForm1> createMainWindow()
 // client size is set again a moment after showing to keep the outer size.
 void placeWindow(TForm1& form)
 {
-    form.move(designedPosition);
+    form.move(board::outerPosition);
     form.show();
     QTimer::singleShot(200, &form, [&form] {
         const QSize frame = form.frameGeometry().size() - form.geometry().size();
         if (frame != QSize(0, 0)) {
-            form.resize(designedOuterSize - frame);
-            form.move(designedPosition);
+            form.resize(board::outerSize - frame);
+            form.move(board::outerPosition);
         }
     });
 }

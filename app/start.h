@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class QApplication;
@@ -10,6 +12,10 @@ namespace app {
 // Starts the game: the application, the one window with its widgets, the density adaptation,
 // the window-created step, then the event loop until the window is closed.
 int run(int argc, char* argv[]);
+
+// The caption of the error box and of the task-bar entry: the program file's name without its
+// folder, cut at the first ".", its first character kept and the rest in lower case.
+QString applicationTitle(const QString& programFileName);
 
 // The steps of run(), for tools that measure them.
 void prepareApplication();

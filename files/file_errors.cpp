@@ -24,32 +24,41 @@ QString systemReason(int errorNumber)
     return reason;
 }
 
-} // namespace
-
-void raiseFileError(const char* sentence, const QString& path, int errorNumber)
+[[noreturn]] void raiseFileError(const char* sentence, const QString& path, int errorNumber)
 {
     const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString message = QString::fromUtf8(sentence).arg(fullPath, systemReason(errorNumber));
     throw std::runtime_error(message.toStdString());
 }
 
+} // namespace
+
+void raiseCannotOpen(const QString& path, int errorNumber)
+{
+    raiseFileError("Cannot open file \"%1\". %2", path, errorNumber);
+}
+
+void raiseCannotCreate(const QString& path, int errorNumber)
+{
+    raiseFileError("Cannot create file \"%1\". %2", path, errorNumber);
+}
+
 // Linux has no share modes to keep writers out while we read; the game reads each file whole
 // in one go and only ever replaces its own files by renaming, so no reader sees half a file.
 void openForReading(QFile& file, const QString& path)
 {
-    const char* cannotOpen = "Cannot open file \"%1\". %2";
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        raiseFileError(cannotOpen, path, errno);
+        raiseCannotOpen(path, errno);
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        raiseFileError(cannotOpen, path, EISDIR);
+        raiseCannotOpen(path, EISDIR);
     }
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int reason = errno;
         ::close(descriptor);
-        raiseFileError(cannotOpen, path, reason);
+        raiseCannotOpen(path, reason);
     }
 }
 

@@ -8,10 +8,11 @@ class QFile;
 // file's full path and the system's own reason, which the error box ends with its full stop.
 namespace files {
 
-// Raises std::runtime_error with sentence ("... \"%1\". %2") filled with the full path of path
-// (resolved against the working directory) and the system's text for errorNumber, without its
-// trailing spaces and full stop.
-[[noreturn]] void raiseFileError(const char* sentence, const QString& path, int errorNumber);
+// Raise std::runtime_error with "Cannot open file "<full path>". <reason>" or "Cannot create
+// file "<full path>". <reason>": the full path of path (resolved against the working directory)
+// and the system's text for errorNumber, without its trailing spaces and full stop.
+[[noreturn]] void raiseCannotOpen(const QString& path, int errorNumber);
+[[noreturn]] void raiseCannotCreate(const QString& path, int errorNumber);
 
 // Opens path for reading into file, or raises "Cannot open file "<full path>". <reason>". The
 // file is opened with open(2) rather than QFile::open, whose reason for a folder or a refused

@@ -1,7 +1,8 @@
 #include "lists/code_pages.h"
 
+#include "lists/stream_errors.h"
+
 #include <algorithm>
-#include <stdexcept>
 
 namespace lists {
 
@@ -53,7 +54,7 @@ QString decodePlainText(QByteArrayView bytes)
     }
     QStringDecoder windows = codePageDecoder(listCodePage);
     if (!windows.isValid())
-        throw std::runtime_error("Failed to Load Stream");
+        raiseLoadFailed();
     return windows.decode(bytes);
 }
 

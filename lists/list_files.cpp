@@ -1,60 +1,118 @@
 #include "lists/list_files.h"
 
-#include "lists/line_model.h"
-#include "lists/list_store.h"
-#include "widgets/rich_text_view.h"
+#include "files/file_errors.h"
+#include "lists/list_bytes.h"
+#include "lists/rtf_writer.h"
+#include "lists/stream_errors.h"
 
-#include <stdexcept>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace lists {
 
 namespace {
 
-QStringList linesOf(const widgets::RichTextView& view)
+// Qt 6.4 often gives "Unknown error" when QSaveFile cannot create its new file, so we learn the
+// reason from the system by creating a file in the same folder ourselves.
+int creationFailure(const QString& path)
 {
-    return splitLines(view.text());
+    const QFileInfo target(path);
+    if (target.isDir())
+        return EISDIR;
+    QByteArray probe = QFile::encodeName(target.absolutePath()) + "/.list-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    // The folder takes new files, so it is the old file that refuses to be replaced.
+    return EACCES;
 }
 
 } // namespace
 
-QString readText(const widgets::RichTextView& view)
+QStringList readListFile(const QString& path)
 {
-    return joinWithCrLf(linesOf(view));
+    QFile file;
+    files::openForReading(file, path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        raiseLoadFailed();
+    return listLines(bytes);
 }
 
-void writeText(widgets::RichTextView& view, const QString& text)
+ListFilesUpdate::ListFilesUpdate() = default;
+
+// Each uncommitted QSaveFile removes its new file as it goes.
+ListFilesUpdate::~ListFilesUpdate() = default;
+
+void ListFilesUpdate::prepare(const QString& path, const QStringList& lines)
 {
-    QString viewText = viewTextOf(splitLines(text));
-    const qint64 limit = view.characterLimit();
-    if (limit > 0 && viewText.size() > limit)
-        viewText.truncate(limit);
-    view.setText(viewText);
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        files::raiseCannotCreate(path, creationFailure(path));
+    const QByteArray document = rtfDocument(lines);
+    // Flushing now makes a full disk fail here, while every old file is still in place.
+    if (file->write(document) != document.size() || !file->flush())
+        raiseSaveFailed();
+    files_.push_back(PreparedFile{path, std::move(file), false, std::nullopt});
 }
 
-void appendEntry(widgets::RichTextView& view, const QString& entry)
+void ListFilesUpdate::commit()
 {
-    writeText(view, readText(view) + entry);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        PreparedFile& prepared = files_[i];
+        const bool othersFollow = i + 1 < files_.size();
+        if (othersFollow) {
+            QFile old(prepared.path);
+            prepared.existed = old.exists();
+            if (prepared.existed && old.open(QIODevice::ReadOnly)) {
+                QByteArray contents = old.readAll();
+                if (old.error() == QFileDevice::NoError)
+                    prepared.previousContents = std::move(contents);
+            }
+        }
+        if (!prepared.file->commit()) {
+            restoreReplaced(i);
+            files_.clear();
+            raiseSaveFailed();
+        }
+    }
+    files_.clear();
 }
 
-void loadList(widgets::RichTextView& view, const QString& path)
+// Best effort: if the disk refuses even the old contents there is nothing more we can do,
+// and the player sees the failure and can press the button again.
+void ListFilesUpdate::restoreReplaced(std::size_t replacedCount)
 {
-    const QString viewText = viewTextOf(readListFile(path));
-    if (viewText.size() > loadedCharacterLimit)
-        throw std::runtime_error("Failed to Load Stream");
-    view.setText(viewText);
-    view.setCharacterLimit(loadedCharacterLimit);
+    for (std::size_t i = replacedCount; i-- > 0;) {
+        const PreparedFile& replaced = files_[i];
+        if (!replaced.existed) {
+            QFile::remove(replaced.path);
+            continue;
+        }
+        // FIXME: an old list that could be replaced but not read is not put back; only odd
+        // permissions (writable, unreadable) lead there, and refusing to save such a list
+        // would be worse.
+        if (!replaced.previousContents)
+            continue;
+        QSaveFile restored(replaced.path);
+        if (restored.open(QIODevice::WriteOnly))
+            restored.write(*replaced.previousContents);
+        restored.commit();
+    }
 }
 
-void saveList(const widgets::RichTextView& view, const QString& path)
-{
-    saveListFile(path, linesOf(view));
-}
-
-void saveLists(std::initializer_list<ListFile> lists)
+void saveListFile(const QString& path, const QStringList& lines)
 {
     ListFilesUpdate update;
-    for (const ListFile& list : lists)
-        update.prepare(list.path, linesOf(list.view));
+    update.prepare(path, lines);
     update.commit();
 }
 

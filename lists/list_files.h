@@ -1,43 +1,54 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
 
-namespace widgets {
-class RichTextView;
-}
+class QSaveFile;
 
 namespace lists {
 
-// The character limit of a view once a list file has loaded into it.
-inline constexpr qint64 loadedCharacterLimit = 2147483632;
+// The lines of the list file at path (relative paths against the working directory). Raises
+// std::runtime_error with the player's text: "Cannot open file "<full path>". <reason>" or
+// "Failed to Load Stream".
+QStringList readListFile(const QString& path);
 
-// The view's counted lines, each followed by CR LF; an empty view gives the empty text.
-QString readText(const widgets::RichTextView& view);
-// Replaces the view's lines with those of text, split at CR LF, lone CR and lone LF; a break
-// at the very end adds no line. The view keeps no more than its character limit, where it
-// has one (a limit of 0 or less means none).
-void writeText(widgets::RichTextView& view, const QString& text);
-// The entry becomes a new last line; an empty entry adds none, and of two trailing breaks one
-// empty line stays before the entry.
-void appendEntry(widgets::RichTextView& view, const QString& entry);
+// Replaces list files together, so that the two files of the hall of fame never fall out of
+// step. prepare() writes a file's new contents in full beside the old file; commit() then
+// replaces the old files, and puts back those it had already replaced should a later one
+// fail. Files still uncommitted when the update ends keep their old contents. A file is
+// replaced by renaming a complete new one over it, so a full disk or a power cut never leaves
+// a half-written list.
+class ListFilesUpdate {
+public:
+    ListFilesUpdate();
+    ~ListFilesUpdate();
+    ListFilesUpdate(const ListFilesUpdate&) = delete;
+    ListFilesUpdate& operator=(const ListFilesUpdate&) = delete;
 
-// Replaces the view's contents with the file's (RTF or plain text) and lifts its character
-// limit to loadedCharacterLimit. On failure the view is left as it was. Raises
-// std::runtime_error with the player's error text.
-void loadList(widgets::RichTextView& view, const QString& path);
-// Replaces the file with the view's lines as an RTF document, with the errors of loadList.
-void saveList(const widgets::RichTextView& view, const QString& path);
+    // Raises "Cannot create file "<full path>". <reason>" or "Failed to Save Stream".
+    void prepare(const QString& path, const QStringList& lines);
+    // Raises "Failed to Save Stream".
+    void commit();
 
-struct ListFile {
-    const widgets::RichTextView& view;
-    QString path;
+private:
+    struct PreparedFile {
+        QString path;
+        std::unique_ptr<QSaveFile> file;
+        bool existed = false;
+        std::optional<QByteArray> previousContents;
+    };
+
+    void restoreReplaced(std::size_t replacedCount);
+
+    std::vector<PreparedFile> files_;
 };
 
-// Saves several lists as one: every file is written in full before any old one is replaced,
-// so a failure leaves all the old files as they were and in step. The error is that of the
-// first file that fails.
-void saveLists(std::initializer_list<ListFile> lists);
+// One list file replaced on its own, with the errors of ListFilesUpdate.
+void saveListFile(const QString& path, const QStringList& lines);
 
 } // namespace lists

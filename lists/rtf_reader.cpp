@@ -1,13 +1,13 @@
 #include "lists/rtf_reader.h"
 
 #include "lists/code_pages.h"
+#include "lists/stream_errors.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -577,7 +577,7 @@ QStringDecoder& Reader::decoderFor(int codePage)
         if (!decoder.isValid())
             decoder = codePageDecoder(listCodePage);
         if (!decoder.isValid())
-            throw std::runtime_error("Failed to Load Stream");
+            raiseLoadFailed();
         found = decoders_.emplace(codePage, std::move(decoder)).first;
     }
     return found->second;

@@ -1,8 +1,7 @@
 #include "lists/rtf_writer.h"
 
 #include "lists/code_pages.h"
-
-#include <stdexcept>
+#include "lists/stream_errors.h"
 
 // Our own writer, for the same reason as the reader: no maintained RTF library fits, and the
 // lists need only plain paragraphs in one format.
@@ -25,7 +24,7 @@ public:
     Writer() : encoder_(codePageEncoder(listCodePage)), decoder_(codePageDecoder(listCodePage))
     {
         if (!encoder_.isValid() || !decoder_.isValid())
-            throw std::runtime_error("Failed to Save Stream");
+            raiseSaveFailed();
     }
 
     void appendLine(QByteArray& document, QStringView line);

@@ -5,13 +5,8 @@
 #include <jerror.h>
 
 #include <algorithm>
-#include <string>
 
 namespace pictures {
-
-JpegError::JpegError(int code)
-    : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code)
-{}
 
 JpegError JpegError::insufficientMemory()
 {

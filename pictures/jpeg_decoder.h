@@ -1,24 +1,13 @@
 #pragma once
 
+#include "pictures/jpeg_error.h"
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <optional>
-#include <stdexcept>
 
 namespace pictures {
-
-// A fatal libjpeg error, carrying the library's message code that the player sees.
-class JpegError : public std::runtime_error {
-public:
-    explicit JpegError(int code);
-    // The library's own code for running out of memory, for limits the game sets itself.
-    static JpegError insufficientMemory();
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
 
 // What the headers up to the first scan say about the image.
 struct JpegHeader {

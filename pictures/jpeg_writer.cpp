@@ -1,10 +1,9 @@
 #include "pictures/jpeg_writer.h"
 
+#include "pictures/jpeg_error.h"
 #include "pictures/jpeg_guard.h"
 
 #include <cstdlib>
-#include <stdexcept>
-#include <string>
 
 namespace pictures {
 
@@ -82,7 +81,7 @@ QByteArray run(Encoding& encoding, void (*step)(Encoding&))
     if (code == 0)
         code = runGuarded(encoding.errors, step, encoding);
     if (code != 0)
-        throw std::runtime_error("JPEG error #" + std::to_string(code));
+        throw JpegError(code);
     return QByteArray(reinterpret_cast<const char*>(encoding.buffer),
                       static_cast<qsizetype>(encoding.size));
 }

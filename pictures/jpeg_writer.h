@@ -19,7 +19,7 @@ struct JpegWriteOptions {
     int lumaVerticalSampling = 2;
 };
 
-// Raises std::runtime_error with libjpeg's message code if the library refuses.
+// Raises JpegError with libjpeg's message code if the library refuses.
 QByteArray writeJpeg(const QImage& image, const JpegWriteOptions& options = {});
 
 // Quantization and Huffman tables with no image, as some files carry them apart from the image.

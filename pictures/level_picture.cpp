@@ -1,14 +1,11 @@
 #include "pictures/level_picture.h"
 
 #include "files/file_errors.h"
-#include "widgets/dispatch.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <cerrno>
 #include <stdexcept>
 
@@ -39,7 +36,7 @@ QByteArray readWholeFile(const QString& path)
             throw JpegError::insufficientMemory();
     } while (!file.atEnd() && file.error() == QFileDevice::NoError);
     if (file.error() != QFileDevice::NoError)
-        files::raiseFileError("Cannot open file \"%1\". %2", path, EIO);
+        files::raiseCannotOpen(path, EIO);
     return bytes;
 }
 
@@ -60,28 +57,7 @@ void decidePaletteDisplay()
     setPaletteDisplay(screen != nullptr && screen->depth() <= 8);
 }
 
-LevelPicture::LevelPicture(QByteArray file, std::optional<JpegHeader> header)
-    : file_(std::move(file)), header_(header)
-{}
-
-void LevelPicture::paint(QPainter& painter, QSize box)
-{
-    if (!decoded_) {
-        DecodedJpeg result = decodeJpeg(file_, box, paletteDisplay());
-        // Converted once: every later paint then copies 32-bit pixels as they are.
-        decoded_ = result.pixels.convertToFormat(QImage::Format_RGB32);
-        if (result.errorCode) {
-            // Reported once, after this paint: an error box opened from inside a paint event
-            // would repaint the window beneath it while the paint is still running.
-            const QString message = QString::fromStdString(JpegError(*result.errorCode).what());
-            QTimer::singleShot(0, [message] { widgets::reportError(message); });
-        }
-    }
-    if (!decoded_->isNull())
-        painter.drawImage(0, 0, *decoded_);
-}
-
-void loadLevelPicture(widgets::PictureBox& box, const QString& path)
+LevelPicture LevelPicture::load(const QString& path)
 {
     const QString kind = QFileInfo(path).suffix();
     if (kind.compare(u"jpg", Qt::CaseInsensitive) != 0 &&
@@ -92,7 +68,29 @@ void loadLevelPicture(widgets::PictureBox& box, const QString& path)
     std::optional<JpegHeader> header;
     if (!file.isEmpty())
         header = readJpegHeader(file);
-    box.setPicture(std::make_shared<LevelPicture>(std::move(file), header));
+    return LevelPicture(std::move(file), header);
+}
+
+LevelPicture::LevelPicture(QByteArray file, std::optional<JpegHeader> header)
+    : file_(std::move(file)), header_(header)
+{}
+
+std::optional<QString> LevelPicture::decode(QSize box)
+{
+    if (decoded_)
+        return std::nullopt;
+    DecodedJpeg result = decodeJpeg(file_, box, paletteDisplay());
+    // Converted once: every later paint then copies 32-bit pixels as they are.
+    decoded_ = result.pixels.convertToFormat(QImage::Format_RGB32);
+    if (result.errorCode)
+        return QString::fromStdString(JpegError(*result.errorCode).what());
+    return std::nullopt;
+}
+
+const QImage& LevelPicture::pixels() const
+{
+    static const QImage none;
+    return decoded_ ? *decoded_ : none;
 }
 
 } // namespace pictures

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "pictures/jpeg_decoder.h"
-#include "widgets/picture_box.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <optional>
 
 namespace pictures {
-
-// Loads the JPEG file at path into box, replacing its picture only when every step succeeded.
-// Raises std::runtime_error with the text the player sees in the error box.
-void loadLevelPicture(widgets::PictureBox& box, const QString& path);
 
 // Whether the screen showed 256 colours or fewer when the game started; such a display shows
 // colour pictures through a palette too. Decided once, from the primary screen, by the
@@ -20,14 +16,26 @@ void decidePaletteDisplay();
 void setPaletteDisplay(bool palette);
 bool paletteDisplay();
 
-// A loaded level picture: the file's bytes and their header, decoded at the first paint.
-class LevelPicture : public widgets::Picture {
+// A loaded level picture: the file's bytes and their header, decoded only when first shown, so
+// that a level change costs no more than reading the file.
+class LevelPicture {
 public:
+    // Reads the JPEG file at path and parses its headers. Raises std::runtime_error with the
+    // text the player sees in the error box; nothing is kept of a file that fails.
+    static LevelPicture load(const QString& path);
+
     // header is absent for an empty file, which has none to parse.
     LevelPicture(QByteArray file, std::optional<JpegHeader> header);
 
-    void paint(QPainter& painter, QSize box) override;
     const std::optional<JpegHeader>& header() const { return header_; }
+
+    bool isDecoded() const { return decoded_.has_value(); }
+    // Decodes the part of the picture that a box of this size shows and returns the decoder's
+    // error text, if it met one. Only the first call decodes; later ones change nothing.
+    std::optional<QString> decode(QSize box);
+    // What the decode made: the top-left part of the picture, white where decoding stopped
+    // early; null before decoding and when it failed before the picture's size was known.
+    const QImage& pixels() const;
 
 private:
     QByteArray file_;

@@ -1,14 +1,15 @@
-#include "lists/list_files.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
+#include "window/board.h"
 #include "window/form.h"
+#include "window/list_views.h"
 
 void TForm1::Button1Click(QObject*)
 {
-    lists::appendEntry(*RichEdit1, Edit1->text());
-    lists::appendEntry(*RichEdit2, Label12->text());
+    views::appendEntry(*RichEdit1, Edit1->text());
+    views::appendEntry(*RichEdit2, Label12->text());
     Button2->setVisible(true);
     Button1->setVisible(false);
 }
@@ -17,6 +18,5 @@ void TForm1::Button1Click(QObject*)
 // failed save leaves the old pair in step and the player can simply press again.
 void TForm1::Button2Click(QObject*)
 {
-    lists::saveLists({{*RichEdit1, QStringLiteral("DATA/Name.txt")},
-                      {*RichEdit2, QStringLiteral("DATA/Record.txt")}});
+    views::saveLists({{*RichEdit1, board::namesPath}, {*RichEdit2, board::recordsPath}});
 }

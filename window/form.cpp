@@ -5,13 +5,15 @@
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 #include "window/layout.h"
 
 #include <QEvent>
 #include <QIcon>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -55,7 +57,7 @@ std::shared_ptr<widgets::Picture> gesturePicture(layout::Gesture gesture)
 void applyAppearance(QWidget& widget, const layout::WidgetRow& row)
 {
     widget.setObjectName(QString::fromLatin1(row.name));
-    widget.setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    widget.setGeometry(row.bounds);
     QPalette colours = widget.palette();
     if (row.font.face != layout::Face::WindowDefault) {
         widget.setFont(layout::font(row.font));
@@ -83,7 +85,7 @@ void configure(TForm1&, widgets::TextField& field, const layout::WidgetRow& row)
 {
     field.setText(text(row));
 }
-void configure(TForm1&, widgets::RichTextView& view, const layout::WidgetRow& row)
+void configure(TForm1&, widgets::TextArea& view, const layout::WidgetRow& row)
 {
     view.setText(text(row));
 }
@@ -91,27 +93,26 @@ void configure(TForm1&, widgets::ProgressBar& bar, const layout::WidgetRow& row)
 {
     bar.setMax(row.max);
 }
-void configure(TForm1& form, widgets::Panel& panel, const layout::WidgetRow& row)
+void configure(TForm1&, widgets::Panel& panel, const layout::WidgetRow& row)
 {
     panel.setText(text(row));
-    if (row.handler)
-        panel.setOnClick(
-            [&form, handler = row.handler](QObject* sender) { (form.*handler)(sender); });
 }
-void configure(TForm1& form, widgets::PictureBox& box, const layout::WidgetRow& row)
+void configure(TForm1&, widgets::PictureBox& box, const layout::WidgetRow& row)
 {
     if (row.picture != layout::Gesture::None)
         box.setPicture(gesturePicture(row.picture));
-    if (row.handler)
-        box.setOnClick(
-            [&form, handler = row.handler](QObject* sender) { (form.*handler)(sender); });
 }
-void configure(TForm1& form, widgets::Button& button, const layout::WidgetRow& row)
+void configure(TForm1&, widgets::Button& button, const layout::WidgetRow& row)
 {
     button.setText(text(row));
-    if (row.handler)
-        button.setOnClick(
-            [&form, handler = row.handler](QObject* sender) { (form.*handler)(sender); });
+}
+
+// The row's handler as the widget calls it, bound to the window once here for every kind.
+std::function<void(QObject*)> boundHandler(TForm1& form, const layout::WidgetRow& row)
+{
+    return [&form, handler = row.handler](QObject* sender) {
+        (form.*handler)(sender);
+    };
 }
 
 } // namespace
@@ -131,7 +132,7 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
     client_->setAutoFillBackground(true);
     setWidget(client_);
     setWidgetResizable(true);
-    resize(1032, 776);
+    resize(board::outerSize);
 
     buildLayout();
     for (QObject* child : client_->children())
@@ -155,9 +156,7 @@ void TForm1::buildLayout()
                 if constexpr (std::is_same_v<Widget, widgets::Timer>) {
                     auto* timer = new widgets::Timer(this);
                     timer->setObjectName(QString::fromLatin1(row.name));
-                    timer->setOnTimer([this, handler = row.handler](QObject* sender) {
-                        (this->*handler)(sender);
-                    });
+                    timer->setOnTimer(boundHandler(*this, row));
                     timer->setInterval(row.interval);
                     this->*member = timer;
                 } else {
@@ -165,6 +164,9 @@ void TForm1::buildLayout()
                     this->*member = widget;
                     applyAppearance(*widget, row);
                     configure(*this, *widget, row);
+                    if constexpr (requires { widget->setOnClick(boundHandler(*this, row)); })
+                        if (row.handler)
+                            widget->setOnClick(boundHandler(*this, row));
                     widget->setVisible(row.visible);
                     if (row.tabOrder >= 0)
                         tabChains[parent].emplace(row.tabOrder, widget);

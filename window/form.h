@@ -10,7 +10,7 @@ class Label;
 class Panel;
 class PictureBox;
 class ProgressBar;
-class RichTextView;
+class TextArea;
 class TextField;
 class Timer;
 } // namespace widgets
@@ -34,7 +34,7 @@ public:
     widgets::ProgressBar *ProgressBar1, *ProgressBar2, *ProgressBar3;
     widgets::TextField* Edit1;
     widgets::Button *Button1, *Button2;
-    widgets::RichTextView *RichEdit1, *RichEdit2;
+    widgets::TextArea *RichEdit1, *RichEdit2;
     widgets::Timer* Timer1;
 
     void FormCreate(QObject* Sender);

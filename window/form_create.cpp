@@ -1,9 +1,11 @@
-#include "pictures/level_picture.h"
 #include "widgets/label.h"
+#include "window/board.h"
 #include "window/form.h"
+#include "window/level_picture_box.h"
 
 void TForm1::FormCreate(QObject*)
 {
-    Label10->setText(QStringLiteral("1"));
-    pictures::loadLevelPicture(*Image10, QStringLiteral("DATA/1/1.jpg"));
+    const char* first = board::levels.front();
+    Label10->setText(first);
+    views::loadLevelPicture(*Image10, board::levelPicturePath(first));
 }

@@ -5,16 +5,14 @@
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 
 #include <QApplication>
 #include <QFont>
-#include <algorithm>
 #include <array>
-#include <map>
-#include <memory>
 
 namespace layout {
 
@@ -24,11 +22,11 @@ namespace {
 
 constexpr FontSpec sans32(Colour colour)
 {
-    return {Face::SansSerif, 32, colour, false};
+    return {Face::SansSerif, 32, colour};
 }
 constexpr FontSpec serif(int height, Colour colour)
 {
-    return {Face::Serif, height, colour, true};
+    return {Face::Serif, height, colour};
 }
 
 constexpr FontSpec resultWord = sans32(Colour::Red);
@@ -50,18 +48,18 @@ const std::array rows = {
     WidgetRow{WIDGET(Label4), .bounds = {608, 216, 158, 37}, .text = "Компьютер", .font = sans32(Colour::Maroon)},
     WidgetRow{WIDGET(Label5), .bounds = {480, 152, 43, 37}, .text = "VS", .font = sans32(Colour::Blue)},
     WidgetRow{WIDGET(Image10), .bounds = {352, 280, 305, 457}},
-    WidgetRow{WIDGET(Label10), .bounds = {120, 360, 48, 109}, .text = "1", .font = serif(96, Colour::Blue)},
+    WidgetRow{WIDGET(Label10), .bounds = {120, 360, 48, 109}, .text = board::levels[0], .font = serif(96, Colour::Blue)},
     WidgetRow{WIDGET(Label11), .bounds = {72, 320, 153, 37}, .text = "УРОВЕНЬ", .font = sans32(Colour::Black)},
     WidgetRow{WIDGET(Label12), .bounds = {800, 368, 48, 109}, .text = "0", .font = serif(96, Colour::Blue)},
     WidgetRow{WIDGET(Label13), .bounds = {744, 328, 159, 37}, .text = "ПОПЫТКА", .font = sans32(Colour::Black)},
-    WidgetRow{WIDGET(Panel1), .bounds = {296, 8, 417, 89}, .text = "ПРОИГРАЛ        ВЫЙГРАЛ", .font = sans32(Colour::WindowText), .colour = Colour::Grey, .tabOrder = 0, .handler = &TForm1::Panel1Click},
-    WidgetRow{WIDGET(Label1), .parent = &TForm1::Panel1, .bounds = {192, 24, 48, 37}, .text = "или", .font = resultWord},
-    WidgetRow{WIDGET(Label6), .parent = &TForm1::Panel1, .bounds = {496, 112, 48, 37}, .text = "или", .font = resultWord},
-    WidgetRow{WIDGET(Label7), .parent = &TForm1::Panel1, .bounds = {64, 256, 48, 37}, .text = "или", .font = resultWord},
-    WidgetRow{WIDGET(Label8), .parent = &TForm1::Panel1, .bounds = {600, 408, 48, 37}, .text = "или", .font = resultWord},
-    WidgetRow{WIDGET(Label9), .parent = &TForm1::Panel1, .bounds = {432, 304, 48, 37}, .text = "или", .font = resultWord},
-    WidgetRow{WIDGET(ProgressBar1), .bounds = {272, 256, 105, 17}, .tabOrder = 1, .max = 10},
-    WidgetRow{WIDGET(ProgressBar2), .bounds = {584, 256, 201, 17}, .tabOrder = 2, .max = 20},
+    WidgetRow{WIDGET(Panel1), .bounds = board::banner.bounds, .text = board::banner.caption, .font = sans32(Colour::WindowText), .colour = Colour::Grey, .tabOrder = 0, .handler = &TForm1::Panel1Click},
+    WidgetRow{WIDGET(Label1), .parent = &TForm1::Panel1, .bounds = {192, 24, 48, 37}, .text = board::undecided, .font = resultWord},
+    WidgetRow{WIDGET(Label6), .parent = &TForm1::Panel1, .bounds = {496, 112, 48, 37}, .text = board::undecided, .font = resultWord},
+    WidgetRow{WIDGET(Label7), .parent = &TForm1::Panel1, .bounds = {64, 256, 48, 37}, .text = board::undecided, .font = resultWord},
+    WidgetRow{WIDGET(Label8), .parent = &TForm1::Panel1, .bounds = {600, 408, 48, 37}, .text = board::undecided, .font = resultWord},
+    WidgetRow{WIDGET(Label9), .parent = &TForm1::Panel1, .bounds = {432, 304, 48, 37}, .text = board::undecided, .font = resultWord},
+    WidgetRow{WIDGET(ProgressBar1), .bounds = {272, 256, 105, 17}, .tabOrder = 1, .max = board::winsToRise},
+    WidgetRow{WIDGET(ProgressBar2), .bounds = {584, 256, 201, 17}, .tabOrder = 2, .max = board::lossesToFall},
     WidgetRow{WIDGET(ProgressBar3), .bounds = {736, 16, 153, 17}, .visible = false, .tabOrder = 3, .max = 100000},
     WidgetRow{WIDGET(Panel2), .bounds = {0, 0, 1017, 741}, .text = "0", .font = serif(96, Colour::Red), .colour = Colour::Grey, .visible = false, .tabOrder = 4},
     WidgetRow{WIDGET(Label14), .parent = &TForm1::Panel2, .bounds = {8, 8, 184, 55}, .text = "Молодец", .font = congratulation},
@@ -77,7 +75,7 @@ const std::array rows = {
     WidgetRow{WIDGET(RichEdit1), .parent = &TForm1::Panel2, .bounds = {776, 16, 169, 337}, .text = "", .font = serif(19, Colour::Black), .tabOrder = 2},
     WidgetRow{WIDGET(Button2), .parent = &TForm1::Panel2, .bounds = {592, 232, 129, 33}, .text = "Сохранить", .font = serif(27, Colour::Black), .visible = false, .tabOrder = 3, .handler = &TForm1::Button2Click},
     WidgetRow{WIDGET(RichEdit2), .parent = &TForm1::Panel2, .bounds = {944, 16, 65, 337}, .text = "", .font = serif(19, Colour::Black), .tabOrder = 4},
-    WidgetRow{WIDGET(Timer1), .interval = 80, .handler = &TForm1::Timer1Timer},
+    WidgetRow{WIDGET(Timer1), .interval = board::flickerInterval, .handler = &TForm1::Timer1Timer},
 };
 // clang-format on
 

@@ -2,6 +2,8 @@
 
 #include "window/form.h"
 
+#include <QRect>
+
 #include <span>
 #include <variant>
 
@@ -18,25 +20,20 @@ struct FontSpec {
     Face face = Face::WindowDefault;
     int characterHeight = 0; // pixels, without internal leading
     Colour colour = Colour::Unset;
-    bool cyrillic = false;
 };
 
 using Member = std::variant<widgets::PictureBox * TForm1::*, widgets::Label * TForm1::*,
                             widgets::Panel * TForm1::*, widgets::ProgressBar * TForm1::*,
                             widgets::TextField * TForm1::*, widgets::Button * TForm1::*,
-                            widgets::RichTextView * TForm1::*, widgets::Timer * TForm1::*>;
+                            widgets::TextArea * TForm1::*, widgets::Timer * TForm1::*>;
 using Handler = void (TForm1::*)(QObject* Sender);
-
-struct Bounds {
-    int left = 0, top = 0, width = 0, height = 0;
-};
 
 struct WidgetRow {
     Member member;
     const char* name;
     widgets::Panel* TForm1::*parent = nullptr; // the window's client area when null
-    Bounds bounds = {};
-    const char* text = nullptr; // UTF-8
+    QRect bounds = {};                         // left, top, width, height
+    const char* text = nullptr;                // UTF-8
     FontSpec font = {};
     Colour colour = Colour::Unset;
     bool visible = true;

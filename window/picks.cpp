@@ -3,12 +3,8 @@
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 #include "window/form.h"
-
-namespace {
-// Long enough that the flicker stands still until the player closes the result.
-constexpr int resultShowingInterval = 5'000'000;
-} // namespace
 
 void TForm1::Image7Click(QObject*)
 {
@@ -29,15 +25,14 @@ void TForm1::pick(widgets::PictureBox* tile, const QString& gesture)
 {
     ProgressBar3->setPosition(ProgressBar3->position() + 1);
     Label12->setText(QString::number(ProgressBar3->position()));
-    Timer1->setInterval(resultShowingInterval);
+    Timer1->setInterval(board::resultShowingInterval);
     for (widgets::PictureBox* other : {Image7, Image8, Image9})
         if (other != tile)
             other->setVisible(false);
 
-    Panel1->setGeometry(0, 0, 1023, 740);
+    Panel1->setGeometry(board::resultScreen);
 
-    const QString result =
-        Label2->text() == gesture ? QStringLiteral("ВЫЙГРАЛ") : QStringLiteral("ПРОИГРАЛ");
+    const QString result = QString::fromUtf8(Label2->text() == gesture ? board::won : board::lost);
     Panel1->setText(QString());
     for (widgets::Label* word : {Label1, Label6, Label7, Label8, Label9})
         word->setText(result);

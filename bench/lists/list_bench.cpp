@@ -2,10 +2,10 @@
 // same run, at three list lengths so that the growth with the list shows.
 //
 //   bench_lists [runs]   each figure is the median of runs (5 unless given)
-#include "lists/list_files.h"
-#include "lists/list_store.h"
+#include "lists/list_bytes.h"
 #include "lists/rtf_writer.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
+#include "window/list_views.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,15 +63,15 @@ Figures measure(int lines, int runs, const QString& folder)
     Figures figures;
     figures.lines = lines;
 
-    widgets::RichTextView view;
-    figures.load = medianMilliseconds(runs, restoreFile, [&] { lists::loadList(view, path); });
+    widgets::TextArea view;
+    figures.load = medianMilliseconds(runs, restoreFile, [&] { views::loadList(view, path); });
     figures.parse = medianMilliseconds(
         runs, [] {}, [&] { lists::listLines(bytes); });
     figures.append = medianMilliseconds(
-        runs, [&] { lists::loadList(view, path); },
-        [&] { lists::appendEntry(view, QStringLiteral("Zorvel")); });
+        runs, [&] { views::loadList(view, path); },
+        [&] { views::appendEntry(view, QStringLiteral("Zorvel")); });
     figures.save = medianMilliseconds(
-        runs, [] {}, [&] { lists::saveList(view, path); });
+        runs, [] {}, [&] { views::saveList(view, path); });
     const QStringList saved = lists::listLines(bytes);
     figures.document = medianMilliseconds(
         runs, [] {}, [&] { lists::rtfDocument(saved); });

@@ -7,6 +7,8 @@
 
 #include "jpeg_fixtures.h"
 #include "pictures/level_picture.h"
+#include "widgets/picture_box.h"
+#include "window/level_picture_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +53,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // What the game does for a level picture: load it into the box, then paint it the first time.
 void loadAndPaint(widgets::PictureBox& pictureBox, const QString& path)
 {
-    pictures::loadLevelPicture(pictureBox, path);
+    views::loadLevelPicture(pictureBox, path);
     QImage target(box, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     pictureBox.picture()->paint(painter, box);

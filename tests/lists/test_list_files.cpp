@@ -1,6 +1,8 @@
+#include "lists/list_bytes.h"
 #include "lists/list_files.h"
-#include "lists/list_store.h"
-#include "widgets/rich_text_view.h"
+#include "support/files.h"
+#include "widgets/text_area.h"
+#include "window/list_views.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The text of the error that action raises, or "" when it raises none.
 QString errorOf(const std::function<void()>& action)
@@ -51,14 +40,6 @@ QString reason(int errorNumber)
 QString inWorkingFolder(const QString& path)
 {
     return QDir::currentPath() + '/' + path;
-}
-
-QStringList utf8Lines(std::initializer_list<const char*> lines)
-{
-    QStringList result;
-    for (const char* line : lines)
-        result.append(QString::fromUtf8(line));
-    return result;
 }
 
 // Root passes every permission check, so while this lives, files are opened with the rights
@@ -135,27 +116,27 @@ private slots:
     void plainCyrillicListLoadsAndIsSavedAgainAsRtfWithTheSameLines()
     {
         writeFile("DATA/Name.txt", "\xc8\xe2\xe0\xed\xee\xe2\r\n\xcf\xe5\xf2\xf0\xee\xe2\r\n");
-        widgets::RichTextView view;
-        lists::loadList(view, "DATA/Name.txt");
-        QCOMPARE(lists::readText(view), QString::fromUtf8("Иванов\r\nПетров\r\n"));
-        QCOMPARE(view.characterLimit(), lists::loadedCharacterLimit);
+        widgets::TextArea view;
+        views::loadList(view, "DATA/Name.txt");
+        QCOMPARE(views::readText(view), QString::fromUtf8("Иванов\r\nПетров\r\n"));
+        QCOMPARE(view.characterLimit(), views::loadedCharacterLimit);
 
-        lists::saveList(view, "DATA/Name.txt");
+        views::saveList(view, "DATA/Name.txt");
         QVERIFY(contentsOf("DATA/Name.txt").startsWith("{\\rtf1"));
-        widgets::RichTextView reloaded;
-        lists::loadList(reloaded, "DATA/Name.txt");
-        QCOMPARE(lists::readText(reloaded), lists::readText(view));
+        widgets::TextArea reloaded;
+        views::loadList(reloaded, "DATA/Name.txt");
+        QCOMPARE(views::readText(reloaded), views::readText(view));
     }
 
     void listSavedByTheGameLoadsBackWithTheSameLines()
     {
-        widgets::RichTextView view;
-        lists::writeText(view, QString::fromUtf8("}{\\b x\r\n\r\nZoë 😀\r\n"));
-        lists::appendEntry(view, QString::fromUtf8("Иванов"));
-        lists::saveList(view, "DATA/Name.txt");
-        widgets::RichTextView reloaded;
-        lists::loadList(reloaded, "DATA/Name.txt");
-        QCOMPARE(lists::readText(reloaded),
+        widgets::TextArea view;
+        views::writeText(view, QString::fromUtf8("}{\\b x\r\n\r\nZoë 😀\r\n"));
+        views::appendEntry(view, QString::fromUtf8("Иванов"));
+        views::saveList(view, "DATA/Name.txt");
+        widgets::TextArea reloaded;
+        views::loadList(reloaded, "DATA/Name.txt");
+        QCOMPARE(views::readText(reloaded),
                  QString::fromUtf8("}{\\b x\r\n\r\nZoë 😀\r\nИванов\r\n"));
     }
 
@@ -190,10 +171,10 @@ private slots:
         QFETCH(int, reason);
         if (!folderInTheWay.isEmpty())
             QVERIFY(QDir().mkdir(folderInTheWay));
-        widgets::RichTextView view;
+        widgets::TextArea view;
         view.setText("kept\n");
         view.setCharacterLimit(7);
-        const QString error = errorOf([&] { lists::loadList(view, path); });
+        const QString error = errorOf([&] { views::loadList(view, path); });
         if (shownPath.isEmpty())
             QCOMPARE(error, QString("Failed to Load Stream"));
         else
@@ -210,17 +191,17 @@ private slots:
         OrdinaryUserRights ordinaryUser;
         if (!ordinaryUser.available())
             QSKIP("cannot drop root's rights here");
-        widgets::RichTextView view;
-        QCOMPARE(errorOf([&] { lists::loadList(view, "DATA/Name.txt"); }),
+        widgets::TextArea view;
+        QCOMPARE(errorOf([&] { views::loadList(view, "DATA/Name.txt"); }),
                  "Cannot open file \"" + inWorkingFolder("DATA/Name.txt") + "\". " +
                      reason(EACCES));
     }
 
     void saveIntoAMissingFolderCreatesNoFolder()
     {
-        widgets::RichTextView view;
-        lists::writeText(view, "Zorvel");
-        QCOMPARE(errorOf([&] { lists::saveList(view, "LOST/Name.txt"); }),
+        widgets::TextArea view;
+        views::writeText(view, "Zorvel");
+        QCOMPARE(errorOf([&] { views::saveList(view, "LOST/Name.txt"); }),
                  "Cannot create file \"" + inWorkingFolder("LOST/Name.txt") + "\". " +
                      reason(ENOENT));
         QVERIFY(!QDir("LOST").exists());
@@ -231,13 +212,13 @@ private slots:
         writeFile("DATA/Name.txt", oldNames);
         QVERIFY(QFile::setPermissions("DATA", QFile::ReadOwner | QFile::ExeOwner |
                                                   QFile::ReadOther | QFile::ExeOther));
-        widgets::RichTextView view;
-        lists::writeText(view, "Zorvel");
+        widgets::TextArea view;
+        views::writeText(view, "Zorvel");
         {
             OrdinaryUserRights ordinaryUser;
             if (!ordinaryUser.available())
                 QSKIP("cannot drop root's rights here");
-            QCOMPARE(errorOf([&] { lists::saveList(view, "DATA/Name.txt"); }),
+            QCOMPARE(errorOf([&] { views::saveList(view, "DATA/Name.txt"); }),
                      "Cannot create file \"" + inWorkingFolder("DATA/Name.txt") + "\". " +
                          reason(EACCES));
         }
@@ -266,13 +247,13 @@ private slots:
             QVERIFY(QDir().mkdir("R"));
             writeFile("R/Record.txt", oldRecords);
         }
-        widgets::RichTextView names;
-        widgets::RichTextView records;
-        lists::writeText(names, "Zorvel");
-        lists::writeText(records, "27");
+        widgets::TextArea names;
+        widgets::TextArea records;
+        views::writeText(names, "Zorvel");
+        views::writeText(records, "27");
 
         QCOMPARE(errorOf([&] {
-                     lists::saveLists({{names, "N/Name.txt"}, {records, "R/Record.txt"}});
+                     views::saveLists({{names, "N/Name.txt"}, {records, "R/Record.txt"}});
                  }),
                  "Cannot create file \"" + inWorkingFolder(failingFile) + "\". " + reason(ENOENT));
         if (namesFolderExists)
@@ -287,13 +268,13 @@ private slots:
     {
         writeFile("DATA/Name.txt", oldNames);
         writeFile("DATA/Record.txt", oldRecords);
-        widgets::RichTextView names;
-        widgets::RichTextView records;
-        lists::loadList(names, "DATA/Name.txt");
-        lists::loadList(records, "DATA/Record.txt");
-        lists::appendEntry(names, "Zorvel");
-        lists::appendEntry(records, "27");
-        lists::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+        widgets::TextArea names;
+        widgets::TextArea records;
+        views::loadList(names, "DATA/Name.txt");
+        views::loadList(records, "DATA/Record.txt");
+        views::appendEntry(names, "Zorvel");
+        views::appendEntry(records, "27");
+        views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
         QCOMPARE(lists::listLines(contentsOf("DATA/Name.txt")), (QStringList{"Old", "Zorvel"}));
         QCOMPARE(lists::listLines(contentsOf("DATA/Record.txt")), (QStringList{"12", "27"}));
         QCOMPARE(QDir("DATA").entryList(QDir::Files | QDir::Hidden),
@@ -311,19 +292,19 @@ private slots:
         QFETCH(bool, bothLists);
         writeFile("DATA/Name.txt", oldNames);
         writeFile("DATA/Record.txt", oldRecords);
-        widgets::RichTextView names;
-        widgets::RichTextView records;
-        lists::writeText(names, "Zorvel");
-        lists::writeText(records, QString(2000, u'7'));
+        widgets::TextArea names;
+        widgets::TextArea records;
+        views::writeText(names, "Zorvel");
+        views::writeText(records, QString(2000, u'7'));
         {
             // Kept short: the limit holds for every file this process writes, a log file too.
             FullDisk fullDisk(1000);
             QCOMPARE(
                 errorOf([&] {
                     if (bothLists)
-                        lists::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+                        views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
                     else
-                        lists::saveList(records, "DATA/Record.txt");
+                        views::saveList(records, "DATA/Record.txt");
                 }),
                 QString("Failed to Save Stream"));
         }

@@ -1,5 +1,5 @@
-#include "lists/list_files.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
+#include "window/list_views.h"
 
 #include <QTest>
 
@@ -26,9 +26,9 @@ private slots:
     {
         QFETCH(QString, viewText);
         QFETCH(QString, readText);
-        widgets::RichTextView view;
+        widgets::TextArea view;
         view.setText(viewText);
-        QCOMPARE(lists::readText(view), readText);
+        QCOMPARE(views::readText(view), readText);
     }
 
     void writeTextSplitsAtEveryKindOfBreak_data()
@@ -56,10 +56,10 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, readText);
-        widgets::RichTextView view;
+        widgets::TextArea view;
         view.setText("old\nlines\n");
-        lists::writeText(view, written);
-        QCOMPARE(lists::readText(view), readText);
+        views::writeText(view, written);
+        QCOMPARE(views::readText(view), readText);
     }
 
     void appendedEntryBecomesTheNewLastLine_data()
@@ -94,10 +94,10 @@ private slots:
         QFETCH(QString, viewText);
         QFETCH(QString, entry);
         QFETCH(QString, readText);
-        widgets::RichTextView view;
+        widgets::TextArea view;
         view.setText(viewText);
-        lists::appendEntry(view, entry);
-        QCOMPARE(lists::readText(view), readText);
+        views::appendEntry(view, entry);
+        QCOMPARE(views::readText(view), readText);
     }
 
     void viewHoldsNoMoreThanItsCharacterLimit_data()
@@ -112,10 +112,10 @@ private slots:
     {
         QFETCH(qint64, limit);
         QFETCH(QString, readText);
-        widgets::RichTextView view;
+        widgets::TextArea view;
         view.setCharacterLimit(limit);
-        lists::writeText(view, "abc\r\ndef");
-        QCOMPARE(lists::readText(view), readText);
+        views::writeText(view, "abc\r\ndef");
+        QCOMPARE(views::readText(view), readText);
     }
 };
 

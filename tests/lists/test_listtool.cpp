@@ -1,6 +1,7 @@
 #include "lists/list_files.h"
-#include "lists/list_store.h"
-#include "widgets/rich_text_view.h"
+#include "support/files.h"
+#include "widgets/text_area.h"
+#include "window/list_views.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,6 @@ Run run(const QString& program, const QStringList& arguments, const QByteArray& 
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Names a player may type, in UTF-8: Cyrillic, RTF's own syntax, and characters that
 // Windows-1251 lacks.
 const QByteArray names = "Иванов\n}{\\b x\n\nZoë 😀 中文\n\\par {\\rtf1 x}\n27\n";
@@ -55,9 +50,9 @@ private slots:
         const QString toolFile = folder_.filePath("tool.txt");
         const QString gameFile = folder_.filePath("game.txt");
         QCOMPARE(run(listtool, {"write", toolFile}, names).exitCode, 0);
-        widgets::RichTextView view;
-        lists::writeText(view, QString::fromUtf8(names));
-        lists::saveList(view, gameFile);
+        widgets::TextArea view;
+        views::writeText(view, QString::fromUtf8(names));
+        views::saveList(view, gameFile);
         QCOMPARE(contentsOf(toolFile), contentsOf(gameFile));
     }
 

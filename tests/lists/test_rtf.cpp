@@ -1,5 +1,6 @@
-#include "lists/list_store.h"
+#include "lists/list_bytes.h"
 #include "lists/rtf_writer.h"
+#include "support/files.h"
 
 #include <QTest>
 
@@ -22,14 +23,6 @@ private slots:
 };
 
 namespace {
-
-QStringList utf8Lines(std::initializer_list<const char*> lines)
-{
-    QStringList result;
-    for (const char* line : lines)
-        result.append(QString::fromUtf8(line));
-    return result;
-}
 
 // Bytes with NULs inside, which a plain string literal would end at.
 template <std::size_t size> QByteArray bytesOf(const char (&literal)[size])

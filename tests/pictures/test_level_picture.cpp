@@ -1,8 +1,11 @@
 #include "jpeg_fixtures.h"
 #include "pictures/level_picture.h"
 #include "support/error_recorder.h"
+#include "support/files.h"
+#include "support/handlers.h"
 #include "widgets/label.h"
 #include "window/form.h"
+#include "window/level_picture_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,11 +102,11 @@ private slots:
         if (!contents.isEmpty())
             writeFile(path, contents);
         widgets::PictureBox pictureBox;
-        pictures::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        views::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/1.jpg"));
         const std::shared_ptr<widgets::Picture> levelOne = pictureBox.picture();
 
         try {
-            pictures::loadLevelPicture(pictureBox, path);
+            views::loadLevelPicture(pictureBox, path);
             QFAIL("the picture was loaded");
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()),
@@ -118,7 +121,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral("DATA/1/2.jpg")));
         widgets::PictureBox pictureBox;
         try {
-            pictures::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/2.jpg"));
+            views::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/2.jpg"));
             QFAIL("the folder was loaded");
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()),
@@ -138,7 +141,7 @@ private slots:
         widgets::PictureBox pictureBox;
 
         try {
-            pictures::loadLevelPicture(pictureBox, huge.fileName());
+            views::loadLevelPicture(pictureBox, huge.fileName());
             QFAIL("the file was loaded");
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("JPEG error #54"));
@@ -160,12 +163,12 @@ private slots:
         writeFile(path, fixtures::jpeg(QSize(400, 600)));
         widgets::PictureBox pictureBox;
 
-        pictures::loadLevelPicture(pictureBox, path);
+        views::loadLevelPicture(pictureBox, path);
 
-        const auto* picture = dynamic_cast<pictures::LevelPicture*>(pictureBox.picture().get());
+        const auto* picture = dynamic_cast<views::ShownLevelPicture*>(pictureBox.picture().get());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->header()->width, 400);
-        QCOMPARE(picture->header()->height, 600);
+        QCOMPARE(picture->picture().header()->width, 400);
+        QCOMPARE(picture->picture().header()->height, 600);
     }
 
     void aPictureIsShownAtItsOwnSizeFromTheTopLeftOverTheGreyWindow_data()
@@ -183,7 +186,7 @@ private slots:
         ErrorRecorder errors;
         BoxOnWindow screen;
 
-        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        views::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
         const QImage shown = screen.shown();
 
         const QImage decoded = pictures::decodeJpeg(file, box, false).pixels;
@@ -202,7 +205,7 @@ private slots:
         ErrorRecorder errors;
         BoxOnWindow screen;
 
-        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        views::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
         QCOMPARE(errors.messages, QStringList());
         const QImage first = screen.shown();
         const QImage later = screen.shown();
@@ -219,7 +222,7 @@ private slots:
         ErrorRecorder errors;
         BoxOnWindow screen;
 
-        pictures::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
+        views::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
         const QImage first = screen.shown();
         const QImage later = screen.shown();
 
@@ -241,40 +244,30 @@ private slots:
         writeFile(QStringLiteral("DATA/1/1.jpg"), fixtures::jpeg(QSize(400, 600)));
         TForm1 form;
 
-        form.FormCreate(&form);
+        handle(form, &TForm1::FormCreate, &form);
 
         QCOMPARE(form.Label10->text(), QStringLiteral("1"));
-        const auto* picture = dynamic_cast<pictures::LevelPicture*>(form.Image10->picture().get());
+        const auto* picture =
+            dynamic_cast<views::ShownLevelPicture*>(form.Image10->picture().get());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->header()->width, 400);
+        QCOMPARE(picture->picture().header()->width, 400);
     }
 
     void formCreateWithoutDataStaysAtLevelOneWithAnEmptyBox()
     {
         QVERIFY(QDir(QStringLiteral("DATA")).removeRecursively());
+        ErrorRecorder errors;
         TForm1 form;
-
-        try {
-            form.FormCreate(&form);
-            QFAIL("the missing picture raised no error");
-        } catch (const std::runtime_error& error) {
-            QCOMPARE(
-                QString::fromUtf8(error.what()),
-                QStringLiteral("Cannot open file \"%1/DATA/1/1.jpg\". No such file or directory")
-                    .arg(QDir::currentPath()));
-        }
+        handle(form, &TForm1::FormCreate, &form);
+        QCOMPARE(errors.messages,
+                 QStringList{QStringLiteral(
+                                 "Cannot open file \"%1/DATA/1/1.jpg\". No such file or directory")
+                                 .arg(QDir::currentPath())});
         QCOMPARE(form.Label10->text(), QStringLiteral("1"));
         QCOMPARE(form.Image10->picture(), nullptr);
     }
 
 private:
-    static void writeFile(const QString& path, const QByteArray& contents)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(contents), contents.size());
-    }
-
     QTemporaryDir folder;
 };
 

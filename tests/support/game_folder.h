@@ -29,14 +29,6 @@ public:
     }
     void addAllPictures() { addPictures({1, 2, 3, 4, 5, 6, 7}); }
 
-    // Writes bytes to a file below the folder, making the folders on its way.
-    bool addFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-
     QString path() const { return folder_.path(); }
 
 private:

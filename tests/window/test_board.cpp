@@ -4,7 +4,7 @@
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
 #include "window/form.h"

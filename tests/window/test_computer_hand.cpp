@@ -1,4 +1,5 @@
 #include "support/error_recorder.h"
+#include "support/handlers.h"
 #include "widgets/label.h"
 #include "widgets/picture_box.h"
 #include "widgets/timer.h"
@@ -45,7 +46,7 @@ private slots:
         // Tick 1 shows the initial pending draw, then the generator's sequence one behind.
         const QList<int> expected = {0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2};
         for (int shown : expected) {
-            form.Timer1Timer(form.Timer1);
+            handle(form, &TForm1::Timer1Timer, form.Timer1);
             QCOMPARE(form.Label2->text(), QString::number(shown));
             QCOMPARE(form.Image4->isHidden(), shown != 0);
             QCOMPARE(form.Image5->isHidden(), shown != 1);

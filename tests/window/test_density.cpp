@@ -1,7 +1,7 @@
-#include "app/density.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
+#include "window/density.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -14,13 +14,12 @@ private slots:
     void atNinetySixPixelsPerInchNothingIsScaledWhateverFontStandsIn()
     {
         TForm1 form;
-        app::adaptDensity(form, 96);
+        layout::adaptDensity(form, 96);
         for (const layout::WidgetRow& row : layout::table()) {
             QWidget* widget = layout::widget(form, row);
             if (!widget || qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget))
                 continue; // labels and the entry size themselves from their fonts
-            QCOMPARE(widget->geometry(),
-                     QRect(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height));
+            QCOMPARE(widget->geometry(), row.bounds);
         }
         QCOMPARE(form.Label3->pos(), QPoint(280, 216));
         QCOMPARE(form.Label3->font().pixelSize(), 32);
@@ -31,7 +30,7 @@ private slots:
     {
         TForm1 form;
         const int reference = QFontMetrics(form.font()).height();
-        app::adaptDensity(form, 144);
+        layout::adaptDensity(form, 144);
         QCOMPARE(form.font().pixelSize(), 17); // 11 × 1.5, rounded
         const double ratio = double(QFontMetrics(form.font()).height()) / reference;
         QVERIFY(ratio > 1.3 && ratio < 1.7);

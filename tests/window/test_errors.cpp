@@ -1,4 +1,5 @@
 #include "app/error_box.h"
+#include "app/start.h"
 #include "support/error_recorder.h"
 #include "widgets/panel.h"
 #include "widgets/timer.h"

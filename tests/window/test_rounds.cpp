@@ -1,15 +1,17 @@
-#include "lists/list_files.h"
 #include "support/error_recorder.h"
+#include "support/files.h"
 #include "support/game_folder.h"
+#include "support/handlers.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
 #include "window/form.h"
+#include "window/list_views.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,12 +25,6 @@ const QString bannerCaption = QStringLiteral("ПРОИГРАЛ        ВЫЙГР
 widgets::PictureBox* tile(TForm1& form, int gesture)
 {
     return gesture == 0 ? form.Image7 : gesture == 1 ? form.Image8 : form.Image9;
-}
-
-// Runs a handler as the event loop does: an error it raises goes to the error reporter.
-void handle(TForm1& form, void (TForm1::*handler)(QObject*), QObject* sender)
-{
-    widgets::dispatch([&] { (form.*handler)(sender); });
 }
 
 void playRound(TForm1& form, bool win)
@@ -82,11 +78,11 @@ private slots:
         form.Label2->setText(computer);
         QMetaObject::invokeMethod(&form, [&] {
             if (gesture == 0)
-                form.Image7Click(form.Image7);
+                handle(form, &TForm1::Image7Click, form.Image7);
             else if (gesture == 1)
-                form.Image8Click(form.Image8);
+                handle(form, &TForm1::Image8Click, form.Image8);
             else
-                form.Image9Click(form.Image9);
+                handle(form, &TForm1::Image9Click, form.Image9);
         });
         for (widgets::Label* word :
              {form.Label1, form.Label6, form.Label7, form.Label8, form.Label9})
@@ -98,8 +94,8 @@ private slots:
     void pickShowsTheResultScreenOverTheBoard()
     {
         TForm1 form;
-        form.Timer1Timer(form.Timer1);
-        form.Image7Click(form.Image7);
+        handle(form, &TForm1::Timer1Timer, form.Timer1);
+        handle(form, &TForm1::Image7Click, form.Image7);
         QCOMPARE(form.Panel1->geometry(), QRect(0, 0, 1023, 740));
         QCOMPARE(form.Panel1->text(), QString());
         QCOMPARE(form.Timer1->interval(), 5'000'000);
@@ -117,7 +113,7 @@ private slots:
     {
         TForm1 form;
         form.ProgressBar3->setPosition(100000);
-        form.Image9Click(form.Image9);
+        handle(form, &TForm1::Image9Click, form.Image9);
         QCOMPARE(form.Label12->text(), QStringLiteral("100001"));
     }
 
@@ -137,7 +133,7 @@ private slots:
         QVERIFY(!form.Image7->isHidden() && !form.Image8->isHidden() && !form.Image9->isHidden());
 
         // A click on the banner between rounds reads "или": a loss.
-        form.Panel1Click(form.Panel1);
+        handle(form, &TForm1::Panel1Click, form.Panel1);
         QCOMPARE(form.ProgressBar2->position(), 1);
         QCOMPARE(form.ProgressBar1->position(), 1);
         QVERIFY(errors.messages.isEmpty());
@@ -190,9 +186,8 @@ private slots:
     void tenthWinOnLevelSevenOpensTheCompletionScreen()
     {
         GameFolder folder;
-        QVERIFY(folder.addFile(QStringLiteral("DATA/Name.txt"),
-                               "\xc0\xed\xff\r\n")); // "Аня" in Windows-1251
-        QVERIFY(folder.addFile(QStringLiteral("DATA/Record.txt"), "42\r\n"));
+        writeFile(QStringLiteral("DATA/Name.txt"), "\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
+        writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
         ErrorRecorder errors;
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
@@ -204,8 +199,8 @@ private slots:
         QCOMPARE(form.Label10->text(), QStringLiteral("7"));
         QCOMPARE(form.ProgressBar1->position(), 0);
         QCOMPARE(form.ProgressBar2->position(), 0);
-        QCOMPARE(lists::readText(*form.RichEdit1), QStringLiteral("Аня\r\n"));
-        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("42\r\n"));
+        QCOMPARE(views::readText(*form.RichEdit1), QStringLiteral("Аня\r\n"));
+        QCOMPARE(views::readText(*form.RichEdit2), QStringLiteral("42\r\n"));
         QVERIFY(errors.messages.isEmpty());
     }
 
@@ -241,7 +236,7 @@ private slots:
     void missingNamesListStopsBeforeTheRecordsList()
     {
         GameFolder folder;
-        QVERIFY(folder.addFile(QStringLiteral("DATA/Record.txt"), "42\r\n"));
+        writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
         ErrorRecorder errors;
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
@@ -262,9 +257,9 @@ private slots:
         TForm1 form;
         form.Label12->setText(QStringLiteral("73"));
         form.Panel2->setVisible(true);
-        form.Button1Click(form.Button1);
-        QCOMPARE(lists::readText(*form.RichEdit1), QStringLiteral("Zorvel\r\n"));
-        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("73\r\n"));
+        handle(form, &TForm1::Button1Click, form.Button1);
+        QCOMPARE(views::readText(*form.RichEdit1), QStringLiteral("Zorvel\r\n"));
+        QCOMPARE(views::readText(*form.RichEdit2), QStringLiteral("73\r\n"));
         QVERIFY(form.Button1->isHidden());
         QVERIFY(!form.Button2->isHidden());
 
@@ -272,11 +267,11 @@ private slots:
         handle(form, &TForm1::Button2Click,
                form.Button2); // saving again writes the same files again
         QVERIFY(errors.messages.isEmpty());
-        widgets::RichTextView names, records;
-        lists::loadList(names, QStringLiteral("DATA/Name.txt"));
-        lists::loadList(records, QStringLiteral("DATA/Record.txt"));
-        QCOMPARE(lists::readText(names), QStringLiteral("Zorvel\r\n"));
-        QCOMPARE(lists::readText(records), QStringLiteral("73\r\n"));
+        widgets::TextArea names, records;
+        views::loadList(names, QStringLiteral("DATA/Name.txt"));
+        views::loadList(records, QStringLiteral("DATA/Record.txt"));
+        QCOMPARE(views::readText(names), QStringLiteral("Zorvel\r\n"));
+        QCOMPARE(views::readText(records), QStringLiteral("73\r\n"));
     }
 
     void nameIsSavedExactlyAsTyped()
@@ -287,11 +282,11 @@ private slots:
         TForm1 form;
         const QString name = QStringLiteral("Ян\u00a0Ли }{\\b 李");
         form.Edit1->setText(name);
-        form.Button1Click(form.Button1);
+        handle(form, &TForm1::Button1Click, form.Button1);
         handle(form, &TForm1::Button2Click, form.Button2);
-        widgets::RichTextView names;
-        lists::loadList(names, QStringLiteral("DATA/Name.txt"));
-        QCOMPARE(lists::readText(names), name + QStringLiteral("\r\n"));
+        widgets::TextArea names;
+        views::loadList(names, QStringLiteral("DATA/Name.txt"));
+        QCOMPARE(views::readText(names), name + QStringLiteral("\r\n"));
         QVERIFY(errors.messages.isEmpty());
     }
 
@@ -299,9 +294,9 @@ private slots:
     {
         TForm1 form;
         form.Edit1->clear();
-        form.Button1Click(form.Button1);
-        QCOMPARE(lists::readText(*form.RichEdit1), QString());
-        QCOMPARE(lists::readText(*form.RichEdit2), QStringLiteral("0\r\n"));
+        handle(form, &TForm1::Button1Click, form.Button1);
+        QCOMPARE(views::readText(*form.RichEdit1), QString());
+        QCOMPARE(views::readText(*form.RichEdit2), QStringLiteral("0\r\n"));
     }
 
     void failedSaveKeepsTheScreenAndCanBeRetried()
@@ -309,7 +304,7 @@ private slots:
         GameFolder folder; // no DATA folder yet
         ErrorRecorder errors;
         TForm1 form;
-        form.Button1Click(form.Button1);
+        handle(form, &TForm1::Button1Click, form.Button1);
         handle(form, &TForm1::Button2Click, form.Button2);
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY2(errors.messages.first().startsWith(

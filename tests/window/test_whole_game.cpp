@@ -1,4 +1,3 @@
-#include "lists/list_files.h"
 #include "support/error_recorder.h"
 #include "support/game_folder.h"
 #include "widgets/button.h"
@@ -6,9 +5,10 @@
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "window/form.h"
+#include "window/list_views.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,11 +51,11 @@ private slots:
         folder.addAllPictures();
         ErrorRecorder errors;
         {
-            widgets::RichTextView names;
+            widgets::TextArea names;
             names.setText(QStringLiteral("Алёна\nБогдан\n"));
-            widgets::RichTextView records;
+            widgets::TextArea records;
             records.setText(QStringLiteral("57\n83\n"));
-            lists::saveLists({{names, QStringLiteral("DATA/Name.txt")},
+            views::saveLists({{names, QStringLiteral("DATA/Name.txt")},
                               {records, QStringLiteral("DATA/Record.txt")}});
         }
 
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(window.Label12->text(), QString::number(attempts));
         QVERIFY(window.Panel2->isVisible());
         QCOMPARE(window.Panel2->text(), QString::number(attempts));
-        QCOMPARE(lists::readText(*window.RichEdit1), QStringLiteral("Алёна\r\nБогдан\r\n"));
+        QCOMPARE(views::readText(*window.RichEdit1), QStringLiteral("Алёна\r\nБогдан\r\n"));
 
         // The name field has the focus with its text selected: typing replaces the suggestion.
         window.client()->grab().save(
@@ -101,11 +101,11 @@ private slots:
         click(window.Button2, window.Button2->rect().center());
         QVERIFY(errors.messages.isEmpty());
 
-        widgets::RichTextView names, records;
-        lists::loadList(names, QStringLiteral("DATA/Name.txt"));
-        lists::loadList(records, QStringLiteral("DATA/Record.txt"));
-        QCOMPARE(lists::readText(names), QStringLiteral("Алёна\r\nБогдан\r\nМирон\r\n"));
-        QCOMPARE(lists::readText(records), QStringLiteral("57\r\n83\r\n%1\r\n").arg(attempts));
+        widgets::TextArea names, records;
+        views::loadList(names, QStringLiteral("DATA/Name.txt"));
+        views::loadList(records, QStringLiteral("DATA/Record.txt"));
+        QCOMPARE(views::readText(names), QStringLiteral("Алёна\r\nБогдан\r\nМирон\r\n"));
+        QCOMPARE(views::readText(records), QStringLiteral("57\r\n83\r\n%1\r\n").arg(attempts));
         form = nullptr;
     }
 };

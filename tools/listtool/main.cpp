@@ -2,7 +2,7 @@
 // listtool write FILE  saves the UTF-8 lines of standard input as the game saves a list
 
 #include "lists/line_model.h"
-#include "lists/list_store.h"
+#include "lists/list_files.h"
 
 #include <QCoreApplication>
 #include <QFile>

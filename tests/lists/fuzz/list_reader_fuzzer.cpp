@@ -1,4 +1,4 @@
-#include "lists/list_store.h"
+#include "lists/list_bytes.h"
 #include "lists/rtf_writer.h"
 
 #include <cstddef>

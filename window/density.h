@@ -2,7 +2,7 @@
 
 class TForm1;
 
-namespace app {
+namespace layout {
 
 // The layout was drawn at 96 pixels per inch. On a denser screen the window's default font
 // grows with the density, and when its text height then differs from its height at 96 pixels
@@ -11,4 +11,4 @@ void adaptDensity(TForm1& form, double pixelsPerInch);
 
 double screenPixelsPerInch();
 
-} // namespace app
+} // namespace layout

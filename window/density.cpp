@@ -1,4 +1,4 @@
-#include "app/density.h"
+#include "window/density.h"
 
 #include "window/form.h"
 #include "window/layout.h"
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <cmath>
 
-namespace app {
+namespace layout {
 
 namespace {
 int scaled(int value, int numerator, int denominator)
@@ -28,12 +28,12 @@ void adaptDensity(TForm1& form, double pixelsPerInch)
     // The reference is the stand-in face's own height at 96 pixels per inch, not the 13 pixels
     // of the face the board was designed with: otherwise a substitute font alone would scale
     // the whole board on an ordinary screen.
-    const int reference = QFontMetrics(layout::windowDefaultFont()).height();
+    const int reference = QFontMetrics(windowDefaultFont()).height();
     const int measured = QFontMetrics(windowFont).height();
     if (measured == reference)
         return;
 
-    for (const layout::WidgetRow& row : layout::table()) {
+    for (const WidgetRow& row : table()) {
         QWidget* widget = layout::widget(form, row);
         if (!widget)
             continue;
@@ -42,7 +42,7 @@ void adaptDensity(TForm1& form, double pixelsPerInch)
                             scaled(bounds.y(), measured, reference),
                             scaled(bounds.width(), measured, reference),
                             scaled(bounds.height(), measured, reference));
-        if (row.font.face != layout::Face::WindowDefault) {
+        if (row.font.face != Face::WindowDefault) {
             QFont own = widget->font();
             own.setPixelSize(scaled(own.pixelSize(), measured, reference));
             widget->setFont(own);
@@ -56,4 +56,4 @@ double screenPixelsPerInch()
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-} // namespace app
+} // namespace layout

@@ -1,8 +1,8 @@
-#include "widgets/rich_text_view.h"
+#include "widgets/text_area.h"
 
 namespace widgets {
 
-RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -14,7 +14,7 @@ RichTextView::RichTextView(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(colours);
 }
 
-QString RichTextView::text() const
+QString TextArea::text() const
 {
     // toPlainText() would turn a non-breaking space in a typed name into a plain one.
     QString raw = document()->toRawText();
@@ -23,7 +23,7 @@ QString RichTextView::text() const
     return raw;
 }
 
-void RichTextView::setText(const QString& text)
+void TextArea::setText(const QString& text)
 {
     setPlainText(text);
 }

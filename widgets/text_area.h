@@ -6,9 +6,9 @@ namespace widgets {
 
 // A borderless multi-line text area holding the lines of a list: it wraps at its right edge,
 // never shows scroll bars, starts a line on Enter and passes Tab on to the next widget.
-class RichTextView : public QPlainTextEdit {
+class TextArea : public QPlainTextEdit {
 public:
-    explicit RichTextView(QWidget* parent = nullptr);
+    explicit TextArea(QWidget* parent = nullptr);
 
     // The view's whole text, lines separated by "\n"; the last line break is followed by the
     // final empty line the view always shows.

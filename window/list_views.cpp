@@ -1,0 +1,64 @@
+#include "window/list_views.h"
+
+#include "lists/line_model.h"
+#include "lists/list_files.h"
+#include "lists/stream_errors.h"
+#include "widgets/text_area.h"
+
+namespace views {
+
+using lists::joinWithCrLf;
+using lists::splitLines;
+using lists::viewTextOf;
+
+namespace {
+
+QStringList linesOf(const widgets::TextArea& view)
+{
+    return splitLines(view.text());
+}
+
+} // namespace
+
+QString readText(const widgets::TextArea& view)
+{
+    return joinWithCrLf(linesOf(view));
+}
+
+void writeText(widgets::TextArea& view, const QString& text)
+{
+    QString viewText = viewTextOf(splitLines(text));
+    const qint64 limit = view.characterLimit();
+    if (limit > 0 && viewText.size() > limit)
+        viewText.truncate(limit);
+    view.setText(viewText);
+}
+
+void appendEntry(widgets::TextArea& view, const QString& entry)
+{
+    writeText(view, readText(view) + entry);
+}
+
+void loadList(widgets::TextArea& view, const QString& path)
+{
+    const QString viewText = viewTextOf(lists::readListFile(path));
+    if (viewText.size() > loadedCharacterLimit)
+        lists::raiseLoadFailed();
+    view.setText(viewText);
+    view.setCharacterLimit(loadedCharacterLimit);
+}
+
+void saveList(const widgets::TextArea& view, const QString& path)
+{
+    lists::saveListFile(path, linesOf(view));
+}
+
+void saveLists(std::initializer_list<ListFile> listFiles)
+{
+    lists::ListFilesUpdate update;
+    for (const ListFile& list : listFiles)
+        update.prepare(list.path, linesOf(list.view));
+    update.commit();
+}
+
+} // namespace views
