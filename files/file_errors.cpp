@@ -24,10 +24,10 @@ QString systemReason(int errorNumber)
     return reason;
 }
 
-[[noreturn]] void raiseFileError(const char* sentence, const QString& path, int errorNumber)
+[[noreturn]] void raiseFileError(const char* sentence, const QString& path, const QString& reason)
 {
     const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString message = QString::fromUtf8(sentence).arg(fullPath, systemReason(errorNumber));
+    const QString message = QString::fromUtf8(sentence).arg(fullPath, reason);
     throw std::runtime_error(message.toStdString());
 }
 
@@ -35,12 +35,18 @@ QString systemReason(int errorNumber)
 
 void raiseCannotOpen(const QString& path, int errorNumber)
 {
-    raiseFileError("Cannot open file \"%1\". %2", path, errorNumber);
+    raiseFileError("Cannot open file \"%1\". %2", path, systemReason(errorNumber));
 }
 
 void raiseCannotCreate(const QString& path, int errorNumber)
 {
-    raiseFileError("Cannot create file \"%1\". %2", path, errorNumber);
+    raiseFileError("Cannot create file \"%1\". %2", path, systemReason(errorNumber));
+}
+
+void raiseNotLoaded(const QString& path)
+{
+    raiseFileError("Cannot save file \"%1\". %2", path,
+                   QStringLiteral("It was not loaded, so it is kept as it is"));
 }
 
 // Linux has no share modes to keep writers out while we read; the game reads each file whole

@@ -13,6 +13,9 @@ namespace files {
 // and the system's text for errorNumber, without its trailing spaces and full stop.
 [[noreturn]] void raiseCannotOpen(const QString& path, int errorNumber);
 [[noreturn]] void raiseCannotCreate(const QString& path, int errorNumber);
+// Raises "Cannot save file "<full path>". It was not loaded, so it is kept as it is": a save
+// that would replace entries the game never read.
+[[noreturn]] void raiseNotLoaded(const QString& path);
 
 // Opens path for reading into file, or raises "Cannot open file "<full path>". <reason>". The
 // file is opened with open(2) rather than QFile::open, whose reason for a folder or a refused

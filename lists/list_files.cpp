@@ -12,19 +12,32 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lists {
 
 namespace {
 
+// A game saves only into regular files: renaming over a FIFO or a device node would replace it
+// with a file, and writing into one may never end. A folder gets EISDIR; every other kind of
+// file ENXIO, the words in which the game refuses to read one. Symbolic links are followed.
+int specialFileReason(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return 0;
+    return S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+}
+
 // Qt 6.4 often gives "Unknown error" when QSaveFile cannot create its new file, so we learn the
-// reason from the system by creating a file in the same folder ourselves.
+// reason from the system by creating a file in the folder ourselves: the folder of the link's
+// target for a symbolic link, where QSaveFile writes.
 int creationFailure(const QString& path)
 {
-    const QFileInfo target(path);
-    if (target.isDir())
-        return EISDIR;
+    const QFileInfo link(path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
     QByteArray probe = QFile::encodeName(target.absolutePath()) + "/.list-XXXXXX";
     const int descriptor = ::mkstemp(probe.data());
     if (descriptor < 0)
@@ -35,16 +48,49 @@ int creationFailure(const QString& path)
     return EACCES;
 }
 
+// Whether the existing file itself takes writing; opened to find out rather than asked with
+// access(2), which answers for the real user, not for the rights the file is opened with.
+bool writableInPlace(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
+}
+
+// The folders are synced once the renames are done, so that the renames themselves survive
+// a power cut; a folder that cannot be opened for it is left to the system.
+void syncFolder(const QString& folder)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
 } // namespace
 
 QStringList readListFile(const QString& path)
 {
     QFile file;
     files::openForReading(file, path);
+    if (file.size() > largestListFile)
+        raiseLoadFailed();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         raiseLoadFailed();
-    return listLines(bytes);
+    QStringList lines = listLines(bytes);
+    if (lines.size() > mostListLines)
+        raiseLoadFailed();
+    for (const QString& line : lines)
+        if (line.size() > longestListLine)
+            raiseLoadFailed();
+    return lines;
 }
 
 ListFilesUpdate::ListFilesUpdate() = default;
@@ -54,37 +100,68 @@ ListFilesUpdate::~ListFilesUpdate() = default;
 
 void ListFilesUpdate::prepare(const QString& path, const QStringList& lines)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        files::raiseCannotCreate(path, creationFailure(path));
-    const QByteArray document = rtfDocument(lines);
-    // Flushing now makes a full disk fail here, while every old file is still in place.
-    if (file->write(document) != document.size() || !file->flush())
-        raiseSaveFailed();
-    files_.push_back(PreparedFile{path, std::move(file), false, std::nullopt});
+    if (const int reason = specialFileReason(path))
+        files::raiseCannotCreate(path, reason);
+    PreparedFile prepared{
+        .path = path, .document = rtfDocument(lines), .file = std::make_unique<QSaveFile>(path)};
+    if (!prepared.file->open(QIODevice::WriteOnly)) {
+        const int reason = creationFailure(path);
+        // A folder that takes no new files may still hold list files the player can write,
+        // as a shared hall of fame often is: those are written in place at commit.
+        if (!writableInPlace(path))
+            files::raiseCannotCreate(path, reason);
+        prepared.file.reset();
+    } else {
+        // Writing and syncing now makes a full disk fail here, while every old file is still in
+        // place, and leaves commit() nothing to wait for between its renames.
+        const QByteArray& document = prepared.document;
+        if (prepared.file->write(document) != document.size() || !prepared.file->flush() ||
+            ::fsync(prepared.file->handle()) != 0)
+            raiseSaveFailed();
+    }
+    files_.push_back(std::move(prepared));
 }
 
 void ListFilesUpdate::commit()
 {
-    for (std::size_t i = 0; i < files_.size(); ++i) {
+    // The old contents are read before anything is replaced, so that nothing but the renames
+    // themselves lies between the first replacement and the last.
+    for (std::size_t i = 0; i + 1 < files_.size(); ++i) {
         PreparedFile& prepared = files_[i];
-        const bool othersFollow = i + 1 < files_.size();
-        if (othersFollow) {
-            QFile old(prepared.path);
-            prepared.existed = old.exists();
-            if (prepared.existed && old.open(QIODevice::ReadOnly)) {
-                QByteArray contents = old.readAll();
-                if (old.error() == QFileDevice::NoError)
-                    prepared.previousContents = std::move(contents);
-            }
+        QFile old(prepared.path);
+        prepared.existed = old.exists();
+        if (prepared.existed && old.open(QIODevice::ReadOnly)) {
+            QByteArray contents = old.readAll();
+            if (old.error() == QFileDevice::NoError)
+                prepared.previousContents = std::move(contents);
         }
-        if (!prepared.file->commit()) {
+    }
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (!replace(files_[i])) {
             restoreReplaced(i);
             files_.clear();
             raiseSaveFailed();
         }
     }
+    QStringList folders;
+    for (const PreparedFile& replaced : files_)
+        folders.append(QFileInfo(replaced.path).absolutePath());
+    folders.removeDuplicates();
+    for (const QString& folder : folders)
+        syncFolder(folder);
     files_.clear();
+}
+
+bool ListFilesUpdate::replace(PreparedFile& prepared)
+{
+    if (prepared.file)
+        return prepared.file->commit();
+    // No new file could be made beside the old one: QSaveFile's fallback truncates and
+    // rewrites the old file itself, which a crash can leave half-written.
+    QSaveFile inPlace(prepared.path);
+    inPlace.setDirectWriteFallback(true);
+    return inPlace.open(QIODevice::WriteOnly) &&
+           inPlace.write(prepared.document) == prepared.document.size() && inPlace.commit();
 }
 
 // Best effort: if the disk refuses even the old contents there is nothing more we can do,
@@ -103,6 +180,7 @@ void ListFilesUpdate::restoreReplaced(std::size_t replacedCount)
         if (!replaced.previousContents)
             continue;
         QSaveFile restored(replaced.path);
+        restored.setDirectWriteFallback(true);
         if (restored.open(QIODevice::WriteOnly))
             restored.write(*replaced.previousContents);
         restored.commit();

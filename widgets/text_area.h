@@ -18,8 +18,14 @@ public:
     qint64 characterLimit() const { return characterLimit_; }
     void setCharacterLimit(qint64 limit) { characterLimit_ = limit; }
 
+    // The file whose lines the view holds, having loaded them from it or saved them to it;
+    // empty while it holds no file's lines.
+    const QString& sourceFile() const { return sourceFile_; }
+    void setSourceFile(const QString& path) { sourceFile_ = path; }
+
 private:
     qint64 characterLimit_ = 0;
+    QString sourceFile_;
 };
 
 } // namespace widgets

@@ -1,9 +1,12 @@
 #include "window/list_views.h"
 
+#include "files/file_errors.h"
 #include "lists/line_model.h"
 #include "lists/list_files.h"
 #include "lists/stream_errors.h"
 #include "widgets/text_area.h"
+
+#include <QFileInfo>
 
 namespace views {
 
@@ -46,6 +49,7 @@ void loadList(widgets::TextArea& view, const QString& path)
         lists::raiseLoadFailed();
     view.setText(viewText);
     view.setCharacterLimit(loadedCharacterLimit);
+    view.setSourceFile(path);
 }
 
 void saveList(const widgets::TextArea& view, const QString& path)
@@ -53,12 +57,20 @@ void saveList(const widgets::TextArea& view, const QString& path)
     lists::saveListFile(path, linesOf(view));
 }
 
+// A list whose file exists but did not load into its view is left alone, and so is every other
+// list of the save: writing the view would replace entries it never held, and writing only the
+// others would put the pair out of step.
 void saveLists(std::initializer_list<ListFile> listFiles)
 {
+    for (const ListFile& list : listFiles)
+        if (list.view.sourceFile() != list.path && QFileInfo::exists(list.path))
+            files::raiseNotLoaded(list.path);
     lists::ListFilesUpdate update;
     for (const ListFile& list : listFiles)
         update.prepare(list.path, linesOf(list.view));
     update.commit();
+    for (const ListFile& list : listFiles)
+        list.view.setSourceFile(list.path);
 }
 
 } // namespace views

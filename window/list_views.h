@@ -33,7 +33,7 @@ void loadList(widgets::TextArea& view, const QString& path);
 void saveList(const widgets::TextArea& view, const QString& path);
 
 struct ListFile {
-    const widgets::TextArea& view;
+    widgets::TextArea& view;
     QString path;
 };
 

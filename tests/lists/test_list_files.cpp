@@ -17,6 +17,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,18 +51,20 @@ public:
     {
         if (::geteuid() != 0)
             return;
+        ::setfsgid(nogroup);
         ::setfsuid(nobody);
         acting_ = ::setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(nobody);
     }
     ~OrdinaryUserRights()
     {
-        if (acting_)
-            ::setfsuid(0);
+        ::setfsuid(0);
+        ::setfsgid(0);
     }
     bool available() const { return ::geteuid() != 0 || acting_; }
 
 private:
     static constexpr uid_t nobody = 65534;
+    static constexpr gid_t nogroup = 65534;
     bool acting_ = false;
 };
 
@@ -225,6 +228,115 @@ private slots:
         QCOMPARE(contentsOf("DATA/Name.txt"), oldNames);
     }
 
+    void aLockedFolderWithWritableListsIsSavedInPlace()
+    {
+        writeFile("DATA/Name.txt", oldNames);
+        writeFile("DATA/Record.txt", oldRecords);
+        const auto writable =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions("DATA/Name.txt", writable));
+        QVERIFY(QFile::setPermissions("DATA/Record.txt", writable));
+        QVERIFY(QFile::setPermissions("DATA", QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther));
+        widgets::TextArea names;
+        widgets::TextArea records;
+        {
+            OrdinaryUserRights ordinaryUser;
+            if (!ordinaryUser.available())
+                QSKIP("cannot drop root's rights here");
+            views::loadList(names, "DATA/Name.txt");
+            views::loadList(records, "DATA/Record.txt");
+            views::appendEntry(names, "Zorvel");
+            views::appendEntry(records, "27");
+            QCOMPARE(errorOf([&] {
+                         views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+                     }),
+                     QString());
+        }
+        QCOMPARE(lists::listLines(contentsOf("DATA/Name.txt")), (QStringList{"Old", "Zorvel"}));
+        QCOMPARE(lists::listLines(contentsOf("DATA/Record.txt")), (QStringList{"12", "27"}));
+        QCOMPARE(QDir("DATA").entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Name.txt", "Record.txt"}));
+    }
+
+    // The completion screen after one list failed to load: saving would replace entries the
+    // screen never held, so both files stay as they were and the box names the file.
+    void halfAHallOfFameIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("namesLoad");
+        QTest::addColumn<QString>("keptFile");
+        QTest::newRow("names missing, records not read") << false << "DATA/Record.txt";
+        QTest::newRow("names loaded, records too big to load") << true << "DATA/Record.txt";
+    }
+    void halfAHallOfFameIsNotSaved()
+    {
+        QFETCH(bool, namesLoad);
+        QFETCH(QString, keptFile);
+        const QByteArray someRecords = "57\r\n83\r\n112\r\n";
+        const QByteArray hugeRecords = someRecords.repeated(lists::largestListFile / 10);
+        if (namesLoad)
+            writeFile("DATA/Name.txt", "\xc0\xed\xff\r\n\xc1\xee\xf0\xff\r\n");
+        writeFile("DATA/Record.txt", namesLoad ? hugeRecords : someRecords);
+        const QByteArray namesBefore = contentsOf("DATA/Name.txt");
+        const QByteArray recordsBefore = contentsOf("DATA/Record.txt");
+
+        widgets::TextArea names;
+        widgets::TextArea records;
+        const QString loading = errorOf([&] {
+            views::loadList(names, "DATA/Name.txt");
+            views::loadList(records, "DATA/Record.txt");
+        });
+        QVERIFY(!loading.isEmpty());
+        views::appendEntry(names, "Zorvel");
+        views::appendEntry(records, "27");
+        QCOMPARE(errorOf([&] {
+                     views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+                 }),
+                 "Cannot save file \"" + inWorkingFolder(keptFile) +
+                     "\". It was not loaded, so it is kept as it is");
+        QCOMPARE(contentsOf("DATA/Name.txt"), namesBefore);
+        QCOMPARE(contentsOf("DATA/Record.txt"), recordsBefore);
+    }
+
+    void aSaveOntoAFifoIsRefusedAndLeavesTheFifo()
+    {
+        QCOMPARE(::mkfifo("DATA/Record.txt", 0644), 0);
+        widgets::TextArea names;
+        widgets::TextArea records;
+        views::writeText(names, "Zorvel");
+        views::writeText(records, "27");
+        records.setSourceFile("DATA/Record.txt"); // as if it had loaded, to reach the writing
+        QCOMPARE(errorOf([&] {
+                     views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+                 }),
+                 "Cannot create file \"" + inWorkingFolder("DATA/Record.txt") + "\". " +
+                     reason(ENXIO));
+        QVERIFY(QFileInfo("DATA/Record.txt").isFile() == false);
+        struct stat status {};
+        QCOMPARE(::stat("DATA/Record.txt", &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+        QVERIFY(!QFile::exists("DATA/Name.txt"));
+    }
+
+    void aListPastTheBoundsIsRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("too large") << QByteArray(lists::largestListFile + 1, 'a');
+        QTest::newRow("too many lines") << QByteArray(lists::mostListLines + 1, '\n');
+        QTest::newRow("a line too long") << QByteArray(lists::longestListLine + 1, 'a');
+    }
+    void aListPastTheBoundsIsRefusedUnread()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile("DATA/Name.txt", bytes);
+        widgets::TextArea view;
+        views::writeText(view, "before");
+        QCOMPARE(errorOf([&] { views::loadList(view, "DATA/Name.txt"); }),
+                 QString("Failed to Load Stream"));
+        QCOMPARE(views::readText(view), QString("before\r\n"));
+    }
+
     void bothListsAreSavedOrNeither_data()
     {
         QTest::addColumn<bool>("namesFolderExists");
@@ -249,8 +361,12 @@ private slots:
         }
         widgets::TextArea names;
         widgets::TextArea records;
-        views::writeText(names, "Zorvel");
-        views::writeText(records, "27");
+        if (namesFolderExists)
+            views::loadList(names, "N/Name.txt");
+        if (recordsFolderExists)
+            views::loadList(records, "R/Record.txt");
+        views::appendEntry(names, "Zorvel");
+        views::appendEntry(records, "27");
 
         QCOMPARE(errorOf([&] {
                      views::saveLists({{names, "N/Name.txt"}, {records, "R/Record.txt"}});
@@ -294,6 +410,8 @@ private slots:
         writeFile("DATA/Record.txt", oldRecords);
         widgets::TextArea names;
         widgets::TextArea records;
+        views::loadList(names, "DATA/Name.txt");
+        views::loadList(records, "DATA/Record.txt");
         views::writeText(names, "Zorvel");
         views::writeText(records, QString(2000, u'7'));
         {
