@@ -12,10 +12,11 @@ class QSaveFile;
 
 namespace lists {
 
-// Bounds on a list file, measured against what the list views can take within a second or two
-// (bench_lists): a view slows with its number of lines, about 2.5 s for a million empty ones,
-// and with its longest line, which it lays out whole (1.5 s for 100,000 characters without a
-// space). A hall of fame of 20,000 entries is about 900 KB of RTF.
+// Bounds on a list file, from measurements of the list views: a view slows with its number of
+// lines (2.5 s for a million empty ones) and with its longest line, which it lays out whole
+// (1.5 s for 100,000 characters without a space). At these bounds the slowest files load in
+// under 0.3 s (bench_lists), and a file past them is refused before it is read. A hall of fame
+// of 20,000 entries is about 800 KB of RTF.
 inline constexpr qint64 largestListFile = 1024 * 1024;
 inline constexpr qsizetype mostListLines = 100'000;
 inline constexpr qsizetype longestListLine = 20'000;

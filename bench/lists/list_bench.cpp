@@ -1,8 +1,10 @@
 // Load, append and save of a long hall of fame, against plain file I/O of the same bytes in the
-// same run, at three list lengths so that the growth with the list shows.
+// same run, at three list lengths so that the growth with the list shows; then the worst list
+// files the game still loads, and ones past its bounds, in a shown view.
 //
 //   bench_lists [runs]   each figure is the median of runs (5 unless given)
 #include "lists/list_bytes.h"
+#include "lists/list_files.h"
 #include "lists/rtf_writer.h"
 #include "widgets/text_area.h"
 #include "window/list_views.h"
@@ -95,6 +97,60 @@ Figures measure(int lines, int runs, const QString& folder)
     return figures;
 }
 
+// The worst files within the bounds, and files past them, loaded into a view shown at the
+// completion screen's size, against reading the same bytes.
+int measureBounds(int runs, const QString& folder)
+{
+    const QString path = folder + "/Bound.txt";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray words = QByteArray("Zorvel ").repeated(lists::longestListLine / 7);
+    const Case cases[] = {
+        {"most lines, all empty", QByteArray(lists::mostListLines, '\n')},
+        {"longest line, no space", QByteArray(lists::longestListLine, 'a')},
+        {"longest line of words", words},
+        {"most lines, short ones", QByteArray("Zorvel 27\n").repeated(lists::mostListLines)},
+        {"past: 200 MB of line breaks", QByteArray(200 * 1024 * 1024, '\n')},
+        {"past: a line of 1 MB", QByteArray(lists::largestListFile - 1, 'a')},
+    };
+    widgets::TextArea view;
+    view.resize(169, 337);
+    view.show();
+    std::printf("\nbounded files in a shown view, median of %d runs, milliseconds\n", runs);
+    std::printf("%-34s %10s %8s %8s %8s\n", "file", "bytes", "load", "read", "ratio");
+    for (const Case& c : cases) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(c.bytes) != c.bytes.size()) {
+            std::fprintf(stderr, "cannot write the measured file %s\n", qPrintable(path));
+            return 1;
+        }
+        file.close();
+        bool refused = false;
+        const double load = medianMilliseconds(
+            runs, [] {},
+            [&] {
+                try {
+                    views::loadList(view, path);
+                } catch (const std::exception&) {
+                    refused = true;
+                }
+                view.repaint();
+            });
+        const double read = medianMilliseconds(
+            runs, [] {},
+            [&] {
+                QFile again(path);
+                again.open(QIODevice::ReadOnly);
+                again.readAll();
+            });
+        std::printf("%-34s %10lld %8.2f %8.2f %8.2f%s\n", c.name, qlonglong(c.bytes.size()), load,
+                    read, load / read, refused ? "  refused" : "");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +162,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
 
     std::vector<Figures> all;
-    for (int lines : {25000, 50000, 100000})
+    for (int lines : {5000, 10000, 20000})
         all.push_back(measure(lines, runs, folder.path()));
 
     std::printf("median of %d runs, milliseconds; (parse) and (rtf) are the file form alone\n",
@@ -119,10 +175,10 @@ int main(int argc, char** argv)
                     f.save / f.write);
     const Figures& half = all[1];
     const Figures& full = all[2];
-    std::printf("growth from 50,000 to 100,000 lines (2.0 is linear): load %.2f, parse %.2f, "
+    std::printf("growth from 10,000 to 20,000 lines (2.0 is linear): load %.2f, parse %.2f, "
                 "append %.2f, save %.2f, rtf %.2f; plain read %.2f, plain write %.2f\n",
                 full.load / half.load, full.parse / half.parse, full.append / half.append,
                 full.save / half.save, full.document / half.document, full.read / half.read,
                 full.write / half.write);
-    return 0;
+    return measureBounds(runs, folder.path());
 }
