@@ -1,5 +1,6 @@
 #include "support/error_recorder.h"
 #include "support/game_folder.h"
+#include "support/handlers.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -61,7 +62,7 @@ private slots:
 
         TForm1 window;
         form = &window;
-        widgets::dispatch([&] { window.FormCreate(&window); });
+        handle(window, &TForm1::FormCreate, &window);
         window.resize(1024, 749);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
