@@ -1,6 +1,6 @@
-// Draws the six gesture tiles and the program icon and writes them as
-// PNG files into the folder given as the only argument. Not run by the build: its output is
-// committed in assets/, so run it by hand after changing a drawing.
+// Draws the six gesture tiles, the program icon and the larger icons for desktop menus and
+// writes them as PNG files into the folder given as the only argument. Not run by the build: its
+// output is committed in assets/, so run it by hand after changing a drawing.
 
 #include <QColor>
 #include <QDir>
@@ -8,8 +8,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -467,6 +469,107 @@ QImage drawIcon()
     return icon;
 }
 
+// The closed outline of a polygon with its corners rounded off, its sides kept straight in their
+// middle part so that it still looks hewn.
+QPainterPath rounded(const QPolygonF& corners)
+{
+    constexpr double cut = 0.3; // how far along each side a corner's curve reaches
+    const qsizetype count = corners.size();
+    QPainterPath path;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF corner = corners[i];
+        const QPointF before = corner + (corners[(i + count - 1) % count] - corner) * cut;
+        const QPointF after = corner + (corners[(i + 1) % count] - corner) * cut;
+        if (i == 0)
+            path.moveTo(before);
+        else
+            path.lineTo(before);
+        path.quadTo(corner, after);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// The program icon at a size for desktop menus: the picture of drawIcon() drawn again at that
+// size, with smooth edges and shading, rather than the 32 x 32 pixels scaled up. It is laid out
+// in the 32 x 32 icon's units, a pixel's centre at its coordinates.
+QImage drawLargeIcon(int size)
+{
+    const QColor black(0, 0, 0);
+    const QColor silver(192, 192, 192);
+    const QColor grey(128, 128, 128);
+    const QColor darkGrey(80, 80, 80);
+    const QColor red(192, 0, 0);
+    const QColor ink(0, 0, 160);
+
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double unit = size / 32.0;
+    painter.scale(unit, unit);
+    painter.translate(0.5, 0.5);
+    // Outlines thin out relative to the picture as it grows, so that a large icon does not
+    // look drawn with a marker.
+    const double outline = std::max(1.5, size / 64.0) / unit;
+    const QPen outlinePen(black, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    // The stone, lit from the top left.
+    QRadialGradient stoneLight(QPointF(21, 12), 17);
+    stoneLight.setColorAt(0, silver);
+    stoneLight.setColorAt(0.45, grey);
+    stoneLight.setColorAt(1, darkGrey);
+    painter.setPen(outlinePen);
+    painter.setBrush(stoneLight);
+    painter.drawPath(rounded(QPolygonF(
+        {{19, 11}, {23, 8}, {28, 9}, {31, 13}, {31, 21}, {28, 26}, {21, 27}, {17, 24}, {16, 16}})));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(darkGrey);
+    for (const QPointF speck : {QPointF(24, 17), QPointF(26.5, 20.5), QPointF(22, 21.5)})
+        painter.drawEllipse(speck, 0.6, 0.5);
+
+    // The sheet with its folded corner and lines of writing.
+    painter.setPen(outlinePen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({{1, 15}, {11, 15}, {15, 19}, {15, 31}, {1, 31}}));
+    painter.setBrush(silver);
+    painter.drawPolygon(QPolygonF({{11, 15}, {11, 19}, {15, 19}}));
+    painter.setPen(QPen(ink, 0.9, Qt::SolidLine, Qt::RoundCap));
+    const QLineF writing[] = {{3, 18, 8, 18},   {3, 21, 6, 21}, {8, 21, 13, 21}, {3, 24, 9, 24},
+                              {11, 24, 13, 24}, {3, 27, 5, 27}, {7, 27, 12, 27}, {3, 29, 8, 29}};
+    for (const QLineF& line : writing)
+        painter.drawLine(line);
+
+    // The scissors, opened: two rings at the left, each joined through the pivot to the blade
+    // on the other side, the blades spread to the right.
+    QLinearGradient steel(QPointF(12, 0), QPointF(16, 14));
+    steel.setColorAt(0, Qt::white);
+    steel.setColorAt(1, silver.darker(115));
+    painter.setPen(outlinePen);
+    painter.setBrush(steel);
+    painter.drawPolygon(QPolygonF({{11, 10}, {20, 14}, {22, 14}, {23, 13}, {13, 6}}));
+    painter.drawPolygon(QPolygonF({{11, 4}, {20, 0}, {22, 0}, {23, 1}, {13, 8}}));
+    painter.setPen(QPen(Qt::white, outline, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QLineF(14.5, 3.8, 20, 1.2));
+    painter.setPen(QPen(black, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QLineF(7, 4, 12, 7));
+    painter.drawLine(QLineF(7, 10, 12, 7));
+    // The rings are filled only between their two edges, so the finger holes stay transparent.
+    for (const double top : {0.0, 8.0}) {
+        QPainterPath ring;
+        ring.addEllipse(QRectF(0, top, 8, 6));
+        ring.addEllipse(QRectF(2, top + 1.8, 4, 2.4));
+        painter.setPen(outlinePen);
+        painter.setBrush(red);
+        painter.drawPath(ring);
+    }
+    painter.setPen(QPen(black, outline / 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(12, 7), 0.7, 0.7);
+    painter.end();
+    return icon;
+}
+
 // The six tiles with the sizes the board lays them out at.
 struct TileFile {
     const char* fileName;
@@ -486,6 +589,13 @@ const TileFile tileFiles[] = {
 
 const char* const iconFileName = "icon.png";
 constexpr QSize iconSize(32, 32);
+// The sizes of the icon that desktop menus and software centres ask the icon theme for.
+constexpr int largeIconSizes[] = {48, 64, 128, 256};
+
+QString largeIconFileName(int size)
+{
+    return QStringLiteral("icon_%1.png").arg(size);
+}
 
 bool fail(const QString& path, const char* problem)
 {
@@ -523,6 +633,18 @@ bool iconIsValid(const QString& path)
     return true;
 }
 
+bool largeIconIsValid(const QString& path, int size)
+{
+    const QImage written(path);
+    if (written.isNull())
+        return fail(path, "cannot be read back");
+    if (written.size() != QSize(size, size))
+        return fail(path, "does not have its size");
+    if (!written.hasAlphaChannel() || qAlpha(written.pixel(0, 0)) != 0)
+        return fail(path, "does not have a transparent background");
+    return true;
+}
+
 bool save(const QImage& image, const QString& path)
 {
     return image.save(path, "PNG") || fail(path, "cannot be written");
@@ -550,5 +672,9 @@ int main(int argc, char** argv)
     }
     const QString iconPath = folder.filePath(QString::fromLatin1(iconFileName));
     valid = save(drawIcon(), iconPath) && iconIsValid(iconPath) && valid;
+    for (const int size : largeIconSizes) {
+        const QString path = folder.filePath(largeIconFileName(size));
+        valid = save(drawLargeIcon(size), path) && largeIconIsValid(path, size) && valid;
+    }
     return valid ? 0 : 1;
 }

@@ -1,0 +1,92 @@
+// Starts the game as the program does, in the working folder, and plays it on its own to one of
+// the screens the README shows, then prints "ready" and leaves the window up until it is ended.
+// tools/screenshots photographs the window from the X server at that point.
+//
+//   showcase board        level 2 under way: a few wins and losses on the bars
+//   showcase completion   level 7 finished: the completion screen with the hall of fame
+
+#include "app/start.h"
+#include "widgets/dispatch.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "window/form.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// One round as the player would play it between two ticks: the gesture the computer shows,
+// or for a loss the next one, then a click on the banner to close the result.
+void playRound(TForm1& form, bool win)
+{
+    const int shown = form.Label2->text().toInt();
+    const int gesture = win ? shown : (shown + 1) % 3;
+    widgets::dispatch([&] {
+        switch (gesture) {
+        case 0:
+            form.Image7Click(form.Image7);
+            break;
+        case 1:
+            form.Image8Click(form.Image8);
+            break;
+        default:
+            form.Image9Click(form.Image9);
+            break;
+        }
+    });
+    widgets::dispatch([&] { form.Panel1Click(form.Panel1); });
+    QApplication::processEvents();
+}
+
+// The rounds that lead to a screen, as counts of wins and losses played in turn.
+struct Rounds {
+    int wins;
+    int losses;
+};
+
+void play(TForm1& form, std::initializer_list<Rounds> plan)
+{
+    for (const Rounds& rounds : plan) {
+        for (int i = 0; i < rounds.losses; ++i)
+            playRound(form, false);
+        for (int i = 0; i < rounds.wins; ++i)
+            playRound(form, true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool board = argc == 2 && std::strcmp(argv[1], "board") == 0;
+    const bool completion = argc == 2 && std::strcmp(argv[1], "completion") == 0;
+    if (!board && !completion) {
+        std::fprintf(stderr, "usage: showcase board|completion\n");
+        return 2;
+    }
+    app::prepareApplication();
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
+    const std::unique_ptr<TForm1> form = app::createMainWindow();
+    app::placeWindow(*form);
+
+    // Play once the window has its frame and the hand has flickered for a while.
+    QTimer::singleShot(1000, form.get(), [&form, board] {
+        if (board)
+            play(*form, {{10, 0}, {6, 4}});
+        else
+            play(*form, {{10, 0}, {10, 2}, {10, 5}, {10, 0}, {10, 3}, {10, 0}, {10, 1}});
+        // The result of the last pick and the new level's picture are painted before the
+        // window is photographed.
+        QTimer::singleShot(500, [] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        });
+    });
+    return application.exec();
+}
