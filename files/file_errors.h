@@ -15,7 +15,9 @@ namespace files {
 
 // Opens path for reading into file, or raises "Cannot open file "<full path>". <reason>". The
 // file is opened with open(2) rather than QFile::open, whose reason for a folder or a refused
-// file is Qt's own wording, or "Unknown error", while the player is owed the system's.
+// file is Qt's own wording, or "Unknown error", while the player is owed the system's. Only a
+// regular file (or a symbolic link to one) is opened; a FIFO, socket or device is refused at
+// once, without waiting for a writer.
 void openForReading(QFile& file, const QString& path);
 
 } // namespace files

@@ -15,6 +15,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,18 @@ private slots:
         QCOMPARE(errorOf([&] { lists::loadList(view, "DATA/Name.txt"); }),
                  "Cannot open file \"" + inWorkingFolder("DATA/Name.txt") + "\". " +
                      reason(EACCES));
+    }
+
+    // Opening a FIFO for reading waits for a writer, and the game would freeze at completion.
+    void aFifoAsAListIsRefusedAtOnceAndLeavesTheViewAsItWas()
+    {
+        QVERIFY(::mkfifo("DATA/Record.txt", 0600) == 0);
+        widgets::RichTextView view;
+        view.setText("kept\n");
+        QCOMPARE(errorOf([&] { lists::loadList(view, "DATA/Record.txt"); }),
+                 "Cannot open file \"" + inWorkingFolder("DATA/Record.txt") + "\". " +
+                     reason(ENXIO));
+        QCOMPARE(view.text(), QString("kept\n"));
     }
 
     void saveIntoAMissingFolderCreatesNoFolder()
