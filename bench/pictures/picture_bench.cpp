@@ -245,8 +245,9 @@ QString codeText(const std::optional<int>& code)
 }
 
 // The largest work a file under the size limit can ask of the decoder: scans that repeat,
-// each walking its blocks and decoding its data in full. Fails when a legitimate photo no longer
-// decodes, since then the bound that ends the others is too tight.
+// each walking its blocks and decoding its data in full, and the widest dense single scan.
+// Fails when a camera's photo no longer decodes, since then the bound that ends the others is
+// too tight.
 bool compareDenseScans(QTemporaryDir& folder)
 {
     const qsizetype sizeLimit = pictures::jpegMemoryLimit;
@@ -263,10 +264,12 @@ bool compareDenseScans(QTemporaryDir& folder)
         return false;
     }
 
-    // A photo as large as the memory bound admits, of a camera's density and of a denser one.
+    // A photo as large as the memory bound admits, of a camera's density, which must decode, and
+    // of a denser one, whose decoding takes longer than the bound allows.
     bool legitimateDecode = true;
-    for (const auto& [name, quality, grain] :
-         {std::tuple("quality 90", 90, 18), std::tuple("quality 95, heavy grain", 95, 40)}) {
+    for (const auto& [name, quality, grain, required] :
+         {std::tuple("quality 90", 90, 18, true),
+          std::tuple("quality 95, heavy grain", 95, 40, false)}) {
         writeFile(path, pictures::writeJpeg(photoLike(QSize(11000, 7500), grain),
                                             {.quality = quality, .progressive = true}));
         const TimedDecode photo = timeDecode(path, 3);
@@ -274,7 +277,7 @@ bool compareDenseScans(QTemporaryDir& folder)
                     qPrintable(QStringLiteral("progressive 11000 x 7500 photo, ") + name),
                     QFileInfo(path).size() / 1e6, photo.ms, photo.ms / baseline.ms,
                     qPrintable(codeText(photo.errorCode)));
-        legitimateDecode = legitimateDecode && !photo.errorCode;
+        legitimateDecode = legitimateDecode && !(required && photo.errorCode);
     }
 
     const QByteArray denseSmall = pictures::writeJpeg(photoLike(QSize(420, 420), 127), dense);
@@ -291,6 +294,8 @@ bool compareDenseScans(QTemporaryDir& folder)
         {"tiny last scan and its tables up to the size limit",
          withLastScanAndTablesRepeated(tiny,
                                        (sizeLimit - tiny.size() - 4096) / lastScanUnitSize(tiny))},
+        {"baseline 65000 x 464, dense, read only as far as the box",
+         pictures::writeJpeg(photoLike(QSize(65000, 464), 127), {.quality = 100})},
         {"4000 x 3000 frame, empty scan repeated 5,000 times",
          fixtures::withLastScanRepeated(
              pictures::writeJpeg(QImage(QSize(4000, 3000), QImage::Format_RGB888), progressive),
@@ -304,7 +309,7 @@ bool compareDenseScans(QTemporaryDir& folder)
     }
     QFile::remove(path);
     if (!legitimateDecode)
-        std::puts("  a legitimate photo was refused");
+        std::puts("  a camera's photo was refused");
     return legitimateDecode;
 }
 
