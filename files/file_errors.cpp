@@ -40,7 +40,7 @@ void raiseFileError(const char* sentence, const QString& path, int errorNumber)
 // or a device may never end. The open does not wait (O_NONBLOCK), and anything that is not a
 // regular file is refused before a byte is read. A directory gets EISDIR; every other kind of
 // file gets ENXIO, "No such device or address", which is what the system itself answers for
-// opening a socket, or a FIFO without a reader for writing, so that every special file is
+// opening a socket, or for writing a FIFO that no one reads, so that every special file is
 // refused in the same words. No errno says "not a regular file" exactly.
 void openForReading(QFile& file, const QString& path)
 {
