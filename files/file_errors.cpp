@@ -43,6 +43,16 @@ void raiseCannotCreate(const QString& path, int errorNumber)
     raiseFileError("Cannot create file \"%1\". %2", path, systemReason(errorNumber));
 }
 
+// No errno says "not a regular file" exactly. ENXIO, "No such device or address", is what the
+// system itself answers for opening a socket, or for writing a FIFO that no one reads, so every
+// special file is refused in the same words.
+int notRegularReason(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return 0;
+    return S_ISDIR(mode) ? EISDIR : ENXIO;
+}
+
 void raiseNotLoaded(const QString& path)
 {
     raiseFileError("Cannot save file \"%1\". %2", path,
@@ -51,21 +61,32 @@ void raiseNotLoaded(const QString& path)
 
 // Linux has no share modes to keep writers out while we read; the game reads each file whole
 // in one go and only ever replaces its own files by renaming, so no reader sees half a file.
+//
+// Only regular files are read: a FIFO would block the opening until some writer came, and it
+// or a device may never end. The open does not wait (O_NONBLOCK), and anything that is not a
+// regular file is refused before a byte is read.
 void openForReading(QFile& file, const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         raiseCannotOpen(path, errno);
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        raiseCannotOpen(path, EISDIR);
-    }
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int reason = errno;
+    const auto refuse = [&](int reason) {
         ::close(descriptor);
         raiseCannotOpen(path, reason);
-    }
+    };
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        refuse(errno);
+    if (const int reason = notRegularReason(status.st_mode))
+        refuse(reason);
+    // Reads then wait as QFile expects: on a regular file O_NONBLOCK still matters under a
+    // mandatory lock, where a read would fail with EAGAIN instead.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refuse(errno);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        refuse(errno);
 }
 
 } // namespace files

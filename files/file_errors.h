@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 class QFile;
 
 // The level pictures and the hall-of-fame lists report file failures in the same words: the
@@ -17,9 +19,15 @@ namespace files {
 // that would replace entries the game never read.
 [[noreturn]] void raiseNotLoaded(const QString& path);
 
+// The system's reason for refusing to read or write a file of this kind, 0 for a regular file:
+// EISDIR for a folder, ENXIO for a FIFO, socket or device.
+int notRegularReason(mode_t mode);
+
 // Opens path for reading into file, or raises "Cannot open file "<full path>". <reason>". The
 // file is opened with open(2) rather than QFile::open, whose reason for a folder or a refused
-// file is Qt's own wording, or "Unknown error", while the player is owed the system's.
+// file is Qt's own wording, or "Unknown error", while the player is owed the system's. Only a
+// regular file (or a symbolic link to one) is opened; a FIFO, socket or device is refused at
+// once, without waiting for a writer.
 void openForReading(QFile& file, const QString& path);
 
 } // namespace files

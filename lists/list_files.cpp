@@ -21,14 +21,14 @@ namespace lists {
 namespace {
 
 // A game saves only into regular files: renaming over a FIFO or a device node would replace it
-// with a file, and writing into one may never end. A folder gets EISDIR; every other kind of
-// file ENXIO, the words in which the game refuses to read one. Symbolic links are followed.
+// with a file, and writing into one may never end. Symbolic links are followed; a path that
+// does not exist yet is no special file.
 int specialFileReason(const QString& path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
-    return S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+    return files::notRegularReason(status.st_mode);
 }
 
 // Qt 6.4 often gives "Unknown error" when QSaveFile cannot create its new file, so we learn the

@@ -21,10 +21,18 @@ namespace lists {
 
 namespace {
 
-enum class Destination : std::uint8_t { Text, Skipped, FontTable };
+// NestedRowProperties is the group of a row of a table inside a cell: its text is skipped, but
+// its \nestrow ends the row.
+enum class Destination : std::uint8_t { Text, Skipped, FontTable, NestedRowProperties };
 
 enum class Action : std::uint8_t {
     LineBreak,
+    PageBreak,
+    SectionBreak,
+    CellEnd,
+    RowEnd,
+    NestedRowEnd,
+    NestedRowProperties,
     Character,
     Unicode,
     UnicodeFallbackLength,
@@ -64,7 +72,7 @@ constexpr auto controlWords = std::to_array<ControlWord>({
     {"bkmkstart", Action::SkippedDestination},
     {"bullet", Action::Character, u'\u2022'},
     {"buptim", Action::SkippedDestination},
-    {"cell", Action::Character, u'\t'},
+    {"cell", Action::CellEnd},
     {"colortbl", Action::SkippedDestination},
     {"comment", Action::SkippedDestination},
     {"cpg", Action::FontCodePage},
@@ -105,9 +113,14 @@ constexpr auto controlWords = std::to_array<ControlWord>({
     {"lquote", Action::Character, u'\u2018'},
     {"ltrmark", Action::Character, u'\u200E'},
     {"mac", Action::MacCodePage},
+    {"nestcell", Action::CellEnd},
+    {"nestrow", Action::NestedRowEnd},
+    {"nesttableprops", Action::NestedRowProperties},
+    {"nonesttables", Action::SkippedDestination},
     {"nonshppict", Action::SkippedDestination},
     {"object", Action::SkippedDestination},
     {"operator", Action::SkippedDestination},
+    {"page", Action::PageBreak},
     {"par", Action::LineBreak},
     {"pc", Action::PcCodePage},
     {"pca", Action::PcaCodePage},
@@ -119,11 +132,12 @@ constexpr auto controlWords = std::to_array<ControlWord>({
     {"rdblquote", Action::Character, u'\u201D'},
     {"revtbl", Action::SkippedDestination},
     {"revtim", Action::SkippedDestination},
-    {"row", Action::LineBreak},
+    {"row", Action::RowEnd},
     {"rquote", Action::Character, u'\u2019'},
     {"rsidtbl", Action::SkippedDestination},
     {"rtlmark", Action::Character, u'\u200F'},
     {"rxe", Action::SkippedDestination},
+    {"sect", Action::SectionBreak},
     {"shpinst", Action::SkippedDestination},
     {"stylesheet", Action::SkippedDestination},
     {"subject", Action::SkippedDestination},
@@ -157,10 +171,14 @@ const ControlWord* findControlWord(std::string_view word)
     return found != controlWords.end() && found->word == word ? &*found : nullptr;
 }
 
-// A font's charset chooses the code page of its \'xx bytes; 0 stands for the document's own.
+// A font's charset chooses the code page of its \'xx bytes, as Windows maps them; the result 0
+// (for the default charset 1, the symbol charset and those we do not know) leaves the bytes in
+// the document's code page. Charset 0 is Western whatever the document's code page says.
 int codePageOfCharset(qint64 charset)
 {
     switch (charset) {
+    case 0:
+        return 1252;
     case 77:
         return 10000;
     case 128:
@@ -262,6 +280,8 @@ private:
     bool consumeFallback();
     void emitByte(unsigned char byte);
     void emitCharacter(QChar character);
+    void writeHeldBreaks();
+    bool paragraphHasText() const;
     void flushBytes();
     int codePageOf(const GroupState& group);
     void forgetResolvedCodePage() { resolvedFont_ = unresolvedFont; }
@@ -281,6 +301,10 @@ private:
     std::map<int, QStringDecoder> decoders_;
     QByteArray pendingBytes_;
     int pendingCodePage_ = listCodePage;
+    // A cell's tab is written only once another cell of its row follows, and a page break ends
+    // its paragraph only once more of the paragraph follows, as a word processor shows them.
+    bool cellTabHeld_ = false;
+    bool pageBreakHeld_ = false;
     QString text_;
 };
 
@@ -434,6 +458,11 @@ void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 p
     GroupState& group = groups_.back();
     if (group.ignorableDestination) {
         group.ignorableDestination = false;
+        if (known && known->action == Action::NestedRowProperties &&
+            group.destination == Destination::Text) {
+            group.destination = Destination::NestedRowProperties;
+            return;
+        }
         if (!known || known->action != Action::UnicodeDestination) {
             group.destination = Destination::Skipped;
             return;
@@ -444,6 +473,37 @@ void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 p
     switch (known->action) {
     case Action::LineBreak:
         emitCharacter(u'\n');
+        break;
+    case Action::PageBreak:
+        if (group.destination == Destination::Text && paragraphHasText())
+            pageBreakHeld_ = true;
+        break;
+    case Action::SectionBreak:
+        // A section break ends the paragraph it stands in, and after a \par it adds none.
+        if (paragraphHasText())
+            emitCharacter(u'\n');
+        break;
+    case Action::CellEnd:
+        if (group.destination == Destination::Text) {
+            writeHeldBreaks();
+            cellTabHeld_ = true;
+        }
+        break;
+    case Action::RowEnd:
+        if (group.destination == Destination::Text) {
+            cellTabHeld_ = false;
+            emitCharacter(u'\n');
+        }
+        break;
+    case Action::NestedRowEnd:
+        // Each row of a table inside a cell is a line of its own.
+        if (group.destination == Destination::Text ||
+            group.destination == Destination::NestedRowProperties) {
+            cellTabHeld_ = false;
+            pageBreakHeld_ = false;
+            flushBytes();
+            text_ += u'\n';
+        }
         break;
     case Action::Character:
         emitCharacter(QChar(known->character));
@@ -502,6 +562,7 @@ void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 p
         group.skipsNextGroup = true;
         break;
     case Action::UnicodeDestination:
+    case Action::NestedRowProperties:
     case Action::Binary:
         break;
     }
@@ -531,6 +592,7 @@ void Reader::emitByte(unsigned char byte)
     const GroupState& group = groups_.back();
     if (group.destination != Destination::Text)
         return;
+    writeHeldBreaks();
     // Bytes are decoded a run at a time, so that double-byte code pages see whole characters.
     const int codePage = codePageOf(group);
     if (codePage != pendingCodePage_)
@@ -543,8 +605,31 @@ void Reader::emitCharacter(QChar character)
 {
     if (groups_.back().destination != Destination::Text)
         return;
+    // The end of a paragraph right after a page break is the one the break already asked for.
+    if (character == u'\n')
+        pageBreakHeld_ = false;
+    writeHeldBreaks();
     flushBytes();
     text_ += character;
+}
+
+void Reader::writeHeldBreaks()
+{
+    if (!pageBreakHeld_ && !cellTabHeld_)
+        return;
+    flushBytes();
+    if (pageBreakHeld_)
+        text_ += u'\n';
+    if (cellTabHeld_)
+        text_ += u'\t';
+    pageBreakHeld_ = false;
+    cellTabHeld_ = false;
+}
+
+bool Reader::paragraphHasText() const
+{
+    return pageBreakHeld_ || !pendingBytes_.isEmpty() ||
+           (!text_.isEmpty() && text_.back() != u'\n');
 }
 
 void Reader::flushBytes()

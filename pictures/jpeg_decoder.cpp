@@ -18,6 +18,59 @@ namespace {
 using detail::JpegErrors;
 using detail::runGuarded;
 
+// libjpeg reads every scan of a multi-scan file before the first row comes out, and takes any
+// number of scans. Each one walks all blocks of its components, however little data they hold,
+// and decodes all the data it carries, so a file that sends one scan again and again keeps the
+// game busy for as long as it likes: a file of 234 MB whose dense last scan repeats 10,000
+// times took 4.5 s with a bound on blocks alone. So the budget charges each part of the work
+// at what it cost at most, in nanoseconds, on the machine where each kind of scan of a dense
+// picture was decoded thousands of times over by libjpeg alone: starting a scan, walking a
+// block, and reading a byte, which costs more than twice as much in a refinement scan as in a
+// first scan or in the tables between scans. bench/pictures --dense times the files it ends.
+struct ScanBudget {
+    jpeg_progress_mgr manager{};
+    int chargedScan = 0;
+    long long blocksLeft = 0;
+    long long workLeft = 0;
+};
+
+constexpr long long scanStartCost = 280;
+constexpr long long blockCost = 70;
+constexpr long long firstScanByteCost = 20;
+constexpr long long refinementByteCost = 47;
+// About two seconds of the worst work; the files above now end within 1.7 s. A progressive photo
+// as large as the memory bound admits (about two million blocks, 11000 x 7500, 26 MB at quality
+// 90) decodes in 1.2 s within the budget; at quality 95 with heavy grain (57 MB) it would take
+// 2.7 s and is refused.
+constexpr long long scanWorkBudget = 2'000'000'000;
+// Empty scans, which fuzzing finds first, end within a second: the same largest photo walks
+// about 11 million blocks with the usual ten-scan progression.
+constexpr long long scanBlockBudget = 12'000'000;
+
+void charge(j_decompress_ptr jpeg, long long work)
+{
+    auto& budget = *reinterpret_cast<ScanBudget*>(jpeg->progress);
+    budget.workLeft -= work;
+    if (budget.workLeft < 0 || budget.blocksLeft < 0)
+        ERREXIT(jpeg, JERR_BAD_PROGRESSION);
+}
+
+void chargeScan(j_common_ptr common)
+{
+    auto jpeg = reinterpret_cast<j_decompress_ptr>(common);
+    auto& budget = *reinterpret_cast<ScanBudget*>(jpeg->progress);
+    if (jpeg->input_scan_number == budget.chargedScan)
+        return;
+    budget.chargedScan = jpeg->input_scan_number;
+    long long blocks = 0;
+    for (int i = 0; i < jpeg->comps_in_scan; ++i) {
+        const jpeg_component_info* component = jpeg->cur_comp_info[i];
+        blocks += static_cast<long long>(component->width_in_blocks) * component->height_in_blocks;
+    }
+    budget.blocksLeft -= blocks;
+    charge(jpeg, scanStartCost + blocks * blockCost);
+}
+
 // Hands libjpeg the in-memory copy of the file in blocks of 4096 bytes, as a file source would
 // read it. Unlike jpeg_mem_src, which refuses an empty buffer when it is installed, an empty
 // file fails only when the header is read; data that ends early gets a fake end-of-image
@@ -27,6 +80,8 @@ struct MemorySource {
     const JOCTET* data = nullptr;
     size_t size = 0;
     size_t position = 0;
+    // Set for multi-scan files, whose every block of data is charged as it is handed out.
+    bool charged = false;
 };
 
 constexpr size_t sourceBlockSize = 4096;
@@ -55,6 +110,11 @@ boolean fillBlock(j_decompress_ptr jpeg)
         return TRUE;
     }
     const size_t block = std::min(sourceBlockSize, source.size - source.position);
+    // The bytes are charged at the rate of the scan read last, which holds for all but the
+    // first block of a scan.
+    if (source.charged)
+        charge(jpeg, static_cast<long long>(block) *
+                         (jpeg->Ah != 0 ? refinementByteCost : firstScanByteCost));
     source.manager.next_input_byte = source.data + source.position;
     source.manager.bytes_in_buffer = block;
     source.position += block;
@@ -80,37 +140,6 @@ void skipBytes(j_decompress_ptr jpeg, long count)
 
 void endSource(j_decompress_ptr) {}
 
-// Every scan of a multi-scan file walks all blocks of its components, however little data it
-// carries, and libjpeg takes any number of them. Without a bound a small file that repeats one
-// scan thousands of times would keep the game busy for minutes.
-struct ScanBudget {
-    jpeg_progress_mgr manager{};
-    int chargedScan = 0;
-    long long blocksLeft = 0;
-};
-
-// The worst kind of scan, a refinement of all coefficients in blocks that have none, costs
-// about 70 ns a block here, so the budget ends such a file within a second. A progressive photo
-// as large as the memory bound admits (about two million blocks) charges about 11 million with
-// the usual ten-scan progression.
-constexpr long long scanBlockBudget = 12'000'000;
-
-void chargeScan(j_common_ptr common)
-{
-    auto jpeg = reinterpret_cast<j_decompress_ptr>(common);
-    auto& budget = *reinterpret_cast<ScanBudget*>(jpeg->progress);
-    if (jpeg->input_scan_number == budget.chargedScan)
-        return;
-    budget.chargedScan = jpeg->input_scan_number;
-    for (int i = 0; i < jpeg->comps_in_scan; ++i) {
-        const jpeg_component_info* component = jpeg->cur_comp_info[i];
-        budget.blocksLeft -=
-            static_cast<long long>(component->width_in_blocks) * component->height_in_blocks;
-    }
-    if (budget.blocksLeft < 0)
-        ERREXIT(jpeg, JERR_BAD_PROGRESSION);
-}
-
 // Everything one use of the library needs, owned by the C++ caller so that it survives a jump
 // out of the library unharmed.
 struct Decoding {
@@ -125,6 +154,7 @@ struct Decoding {
         source.manager.term_source = endSource;
         budget.manager.progress_monitor = chargeScan;
         budget.blocksLeft = scanBlockBudget;
+        budget.workLeft = scanWorkBudget;
         jpeg.err = detail::installJpegErrors(errors);
     }
     ~Decoding()
@@ -168,8 +198,10 @@ void readHeader(Decoding& decoding)
     if (jpeg->num_components != 1 && jpeg->num_components != 3)
         ERREXIT(jpeg, JERR_CONVERSION_NOTIMPL);
     // A single-scan file is read only as far as the box shows, so only the others are charged.
-    if (jpeg_has_multiple_scans(jpeg))
+    if (jpeg_has_multiple_scans(jpeg)) {
         jpeg->progress = &decoding.budget.manager;
+        decoding.source.charged = true;
+    }
 }
 
 bool isGrayscale(const Decoding& decoding)

@@ -1,11 +1,14 @@
 // Times loading and first painting of level pictures against djpeg decoding the same files in
-// the same run, and measures the peak memory that crafted files cost. Prints ratios only
-// against baselines measured here, never against fixed figures.
+// the same run, measures the peak memory that crafted files cost, and times files whose scans
+// carry as much work as a file under the size limit can, against a progressive photo. Prints
+// ratios only against baselines measured here, never against fixed figures.
 //
 //   picture_bench            all measurements
+//   picture_bench --dense    only the files of dense scans
 //   picture_bench --peak F   (internal) loads and paints F, prints the peak resident kilobytes
 
 #include "jpeg_fixtures.h"
+#include "pictures/jpeg_decoder.h"
 #include "pictures/level_picture.h"
 #include "widgets/picture_box.h"
 #include "window/level_picture_box.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -22,19 +26,22 @@
 #include <cstdio>
 #include <functional>
 #include <jpeglib.h>
+#include <optional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 const QSize box(305, 457);
 
-// A scene with fine grain everywhere, so that its entropy-coded data is as dense as a photo's.
-QImage photoLike(QSize size)
+// A scene with fine grain everywhere, so that its entropy-coded data is as dense as a photo's;
+// a grain of 127 leaves nothing for the coder to squeeze.
+QImage photoLike(QSize size, int grainSize = 18)
 {
     QImage image = fixtures::scene(size);
     std::mt19937 random(1);
-    std::uniform_int_distribution<int> grain(-18, 18);
+    std::uniform_int_distribution<int> grain(-grainSize, grainSize);
     for (int y = 0; y < image.height(); ++y) {
         uchar* pixel = image.scanLine(y);
         for (int x = 0; x < image.width() * 3; ++x)
@@ -166,6 +173,148 @@ void comparePeak(const char* name, const QString& path, const QString& baselineP
                 peakMb, baselineMb, peakMb / baselineMb, ms);
 }
 
+// Where the entropy-coded data of the scan whose header starts at scanStart ends.
+qsizetype scanDataEnd(const QByteArray& file, qsizetype scanStart)
+{
+    const auto byte = [&](qsizetype at) {
+        return static_cast<unsigned char>(file[at]);
+    };
+    qsizetype at = scanStart + 2 + (byte(scanStart + 2) << 8 | byte(scanStart + 3));
+    while (at + 1 < file.size() &&
+           !(byte(at) == 0xFF && byte(at + 1) != 0 && (byte(at + 1) & 0xF8) != 0xD0))
+        ++at;
+    return at;
+}
+
+// The file with its last scan, and the tables sent since the scan before it, repeated times
+// more times before its end: each repeat costs libjpeg a whole new scan.
+QByteArray withLastScanAndTablesRepeated(const QByteArray& file, qsizetype times)
+{
+    const QByteArray scanMarker("\xFF\xDA", 2);
+    const qsizetype lastScan = file.lastIndexOf(scanMarker);
+    const qsizetype previousScan = file.lastIndexOf(scanMarker, lastScan - 1);
+    if (previousScan < 0)
+        qFatal("the file has only one scan");
+    const qsizetype unitStart = scanDataEnd(file, previousScan);
+    const qsizetype end = scanDataEnd(file, lastScan);
+    const QByteArray unit = file.mid(unitStart, end - unitStart);
+    QByteArray repeated = file.left(end);
+    repeated.reserve(end + unit.size() * times + 2);
+    for (qsizetype i = 0; i < times; ++i)
+        repeated += unit;
+    return repeated + file.mid(end);
+}
+
+qsizetype lastScanUnitSize(const QByteArray& file)
+{
+    return withLastScanAndTablesRepeated(file, 1).size() - file.size();
+}
+
+struct TimedDecode {
+    double ms = 0;
+    std::optional<int> errorCode;
+};
+
+// The game's work for a level picture: read the file, parse its header, decode what the box
+// shows. Median of runs.
+TimedDecode timeDecode(const QString& path, int runs)
+{
+    TimedDecode result;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QByteArray bytes = file.readAll();
+        try {
+            pictures::readJpegHeader(bytes);
+            result.errorCode = pictures::decodeJpeg(bytes, box, false).errorCode;
+        } catch (const pictures::JpegError& error) {
+            result.errorCode = error.code();
+        }
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    result.ms = times[times.size() / 2];
+    return result;
+}
+
+QString codeText(const std::optional<int>& code)
+{
+    return code ? QStringLiteral("JPEG error #%1").arg(*code) : QStringLiteral("decoded");
+}
+
+// The largest work a file under the size limit can ask of the decoder: scans that repeat,
+// each walking its blocks and decoding its data in full, and the widest dense single scan.
+// Fails when a camera's photo no longer decodes, since then the bound that ends the others is
+// too tight.
+bool compareDenseScans(QTemporaryDir& folder)
+{
+    const qsizetype sizeLimit = pictures::jpegMemoryLimit;
+    const QString path = folder.filePath(QStringLiteral("dense.jpg"));
+    const pictures::JpegWriteOptions progressive{.progressive = true};
+    const pictures::JpegWriteOptions dense{.quality = 100, .progressive = true};
+
+    writeFile(path, pictures::writeJpeg(photoLike(QSize(4000, 3000)), progressive));
+    const TimedDecode baseline = timeDecode(path, 5);
+    std::printf("dense scans, against a progressive 4000 x 3000 photo: %.1f ms, %s\n", baseline.ms,
+                qPrintable(codeText(baseline.errorCode)));
+    if (baseline.errorCode) {
+        std::puts("  the baseline photo does not decode: nothing to measure against");
+        return false;
+    }
+
+    // A photo as large as the memory bound admits, of a camera's density, which must decode, and
+    // of a denser one, whose decoding takes longer than the bound allows.
+    bool legitimateDecode = true;
+    for (const auto& [name, quality, grain, required] :
+         {std::tuple("quality 90", 90, 18, true),
+          std::tuple("quality 95, heavy grain", 95, 40, false)}) {
+        writeFile(path, pictures::writeJpeg(photoLike(QSize(11000, 7500), grain),
+                                            {.quality = quality, .progressive = true}));
+        const TimedDecode photo = timeDecode(path, 3);
+        std::printf("  %-58s %6.1f MB %9.1f ms  ratio %6.2f  %s\n",
+                    qPrintable(QStringLiteral("progressive 11000 x 7500 photo, ") + name),
+                    QFileInfo(path).size() / 1e6, photo.ms, photo.ms / baseline.ms,
+                    qPrintable(codeText(photo.errorCode)));
+        legitimateDecode = legitimateDecode && !(required && photo.errorCode);
+    }
+
+    const QByteArray denseSmall = pictures::writeJpeg(photoLike(QSize(420, 420), 127), dense);
+    const QByteArray denseLarge = pictures::writeJpeg(photoLike(QSize(1024, 1024), 127), dense);
+    const QByteArray tiny = pictures::writeJpeg(photoLike(QSize(16, 16), 127), progressive);
+    const struct {
+        const char* name;
+        QByteArray file;
+    } crafted[] = {
+        {"dense last scan repeated 10,000 times", withLastScanAndTablesRepeated(denseSmall, 10000)},
+        {"dense last scan repeated up to the size limit",
+         withLastScanAndTablesRepeated(denseLarge, (sizeLimit - denseLarge.size() - 4096) /
+                                                       lastScanUnitSize(denseLarge))},
+        {"tiny last scan and its tables up to the size limit",
+         withLastScanAndTablesRepeated(tiny,
+                                       (sizeLimit - tiny.size() - 4096) / lastScanUnitSize(tiny))},
+        {"baseline 65000 x 464, dense, read only as far as the box",
+         pictures::writeJpeg(photoLike(QSize(65000, 464), 127), {.quality = 100})},
+        {"4000 x 3000 frame, empty scan repeated 5,000 times",
+         fixtures::withLastScanRepeated(
+             pictures::writeJpeg(QImage(QSize(4000, 3000), QImage::Format_RGB888), progressive),
+             5000)},
+    };
+    for (const auto& [name, file] : crafted) {
+        writeFile(path, file);
+        const TimedDecode decode = timeDecode(path, 3);
+        std::printf("  %-58s %6.1f MB %9.1f ms  ratio %6.2f  %s\n", name, file.size() / 1e6,
+                    decode.ms, decode.ms / baseline.ms, qPrintable(codeText(decode.errorCode)));
+    }
+    QFile::remove(path);
+    if (!legitimateDecode)
+        std::puts("  a camera's photo was refused");
+    return legitimateDecode;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +325,8 @@ int main(int argc, char** argv)
         return measurePeak(QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir folder;
+    if (argc == 2 && QByteArray(argv[1]) == "--dense")
+        return compareDenseScans(folder) ? 0 : 1;
     const QString small = folder.filePath(QStringLiteral("small.jpg"));
     const QString large = folder.filePath(QStringLiteral("large.jpg"));
     writeFile(small, pictures::writeJpeg(photoLike(box)));
@@ -212,5 +363,5 @@ int main(int argc, char** argv)
         writeFile(path, file);
         comparePeak(name, path, folder.filePath(QStringLiteral("tiny.jpg")));
     }
-    return 0;
+    return compareDenseScans(folder) ? 0 : 1;
 }

@@ -200,6 +200,18 @@ private slots:
                      reason(EACCES));
     }
 
+    // Opening a FIFO for reading waits for a writer, and the game would freeze at completion.
+    void aFifoAsAListIsRefusedAtOnceAndLeavesTheViewAsItWas()
+    {
+        QVERIFY(::mkfifo("DATA/Record.txt", 0600) == 0);
+        widgets::TextArea view;
+        view.setText("kept\n");
+        QCOMPARE(errorOf([&] { views::loadList(view, "DATA/Record.txt"); }),
+                 "Cannot open file \"" + inWorkingFolder("DATA/Record.txt") + "\". " +
+                     reason(ENXIO));
+        QCOMPARE(view.text(), QString("kept\n"));
+    }
+
     void saveIntoAMissingFolderCreatesNoFolder()
     {
         widgets::TextArea view;

@@ -80,6 +80,45 @@ void ListFileForm::rtfDocumentsLoadAsTheTextOfTheirParagraphs_data()
            "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 "
            "\\'93\\'fa\\'96\\'7b\\par}",
            QStringList{QString::fromUtf8("日本")});
+    addRow("two-byte code pages of three fonts",
+           "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset134 SimSun;}"
+           "{\\f2\\fcharset129 Gulim;}{\\f3\\fcharset136 MingLiU;}}"
+           "\\f1 \\'d6\\'d0\\f2 \\'c7\\'d1\\f3 \\'a4\\'a4\\f0 \\'e9\\par}",
+           QStringList{QString::fromUtf8("中한中é")});
+    // Charset 0 is Western whether or not the document names a code page of its own.
+    addRow("Western font", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'c8\\'e9}",
+           QStringList{QString::fromUtf8("Èé")});
+    addRow("Western font in a Cyrillic document",
+           "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'c8\\'e9\\par}",
+           QStringList{QString::fromUtf8("Èé")});
+    addRow("Central European font",
+           "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset238 Arial CE;}}"
+           "\\f0 \\'a3\\'f3d\\'9f\\par}",
+           QStringList{QString::fromUtf8("Łódź")});
+    addRow("font without a charset in a Cyrillic document",
+           "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'c8\\'e9\\par}",
+           QStringList{QString::fromUtf8("Ий")});
+    addRow("page break inside a paragraph", "{\\rtf1 a\\page b\\par}", QStringList{"a", "b"});
+    // A page break before a paragraph, or right before its end, starts no line of its own.
+    addRow("page breaks beside paragraph ends", "{\\rtf1 a\\par\\page b\\page\\par c\\par}",
+           QStringList{"a", "b", "c"});
+    addRow("section breaks", "{\\rtf1 a\\sect b\\par\\sect\\sectd c\\par}",
+           QStringList{"a", "b", "c"});
+    // As LibreOffice writes a table: a row of two cells, one with an empty last cell, and the
+    // empty paragraph that follows every table.
+    addRow("table of two columns",
+           "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Liberation Serif;}}\r\n"
+           "\\trowd\\trql\\trleft0\\ltrrow\\trpaddft3\\trpaddt0\\clbrdrl\\brdrs\\brdrw10\\cellx4819"
+           "\\clbrdrl\\brdrs\\brdrw10\\cellx9638\\pgndec\\pard\\plain \\s20\\intbl\\f0 "
+           "{\\loch \\'ce\\'eb\\'e5\\'e3}\\cell\\pard\\plain \\s20\\intbl\\f0 {\\loch 42}\\cell"
+           "\\row\\pard\\trowd\\trql\\trleft0\\ltrrow\\cellx4819\\cellx9638"
+           "\\pard\\plain \\s20\\intbl\\f0 {\\loch \\'c0\\'ed\\'ed\\'e0}\\cell"
+           "\\pard\\plain \\s20\\intbl\\f0 \\cell\\row\\pard\\pard\\plain \\s0\\f0 \\par }",
+           QStringList{QString::fromUtf8("Олег\t42"), QString::fromUtf8("Анна\t"), ""});
+    addRow("table inside a cell",
+           "{\\rtf1 \\pard\\intbl\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd"
+           "\\cellx100\\cellx200\\nestrow}{\\nonesttables\\par}\\pard\\intbl c\\cell\\row}",
+           QStringList{"a\tb", "c"});
     addRow("Unicode pair with its ANSI stand-in",
            "{\\rtf1\\ansi{\\upr{\\f0 A?}{\\*\\ud{\\f0 A\\u1041?}}}\\par}",
            QStringList{QString::fromUtf8("AБ")});

@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QSize box(305, 457);
@@ -130,6 +135,26 @@ private slots:
         }
         QVERIFY(!pictureBox.picture());
         QVERIFY(QDir().rmdir(QStringLiteral("DATA/1/2.jpg")));
+    }
+
+    // The open would wait for a writer that never comes, and the window would never show.
+    void aFifoAsTheFirstPictureIsRefusedAtOnceAndTheWindowOpens()
+    {
+        QFile::remove(QStringLiteral("DATA/1/1.jpg"));
+        QVERIFY(::mkfifo("DATA/1/1.jpg", 0600) == 0);
+        TForm1 form;
+
+        try {
+            form.FormCreate(&form);
+            QFAIL("the FIFO raised no error");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Cannot open file \"%1/DATA/1/1.jpg\". %2")
+                         .arg(QDir::currentPath(), QString::fromLocal8Bit(std::strerror(ENXIO))));
+        }
+        QCOMPARE(form.Label10->text(), QStringLiteral("1"));
+        QCOMPARE(form.Image10->picture(), nullptr);
+        QVERIFY(QFile::remove(QStringLiteral("DATA/1/1.jpg")));
     }
 
     void aFileTooLargeToHoldIsRefusedBeforeItIsRead()
