@@ -255,7 +255,10 @@ private slots:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         game.setProcessEnvironment(environment);
         game.setWorkingDirectory(folder->path());
+        // Into a file: nothing reads a pipe while the tests watch the screen.
         game.setProcessChannelMode(QProcess::MergedChannels);
+        game.setStandardOutputFile(
+            QDir(folder->path()).filePath(QStringLiteral("game-output.txt")));
         endWithThisProcess(game);
         game.start(QStringLiteral(TRILADA_GAME), {});
         QVERIFY2(game.waitForStarted(), qPrintable(game.errorString()));
@@ -272,9 +275,12 @@ private slots:
     void cleanupTestCase()
     {
         stopProcess(game);
-        const QByteArray output = game.readAll().trimmed();
-        if (!output.isEmpty())
-            qInfo("game's output: %s", output.constData());
+        if (folder) {
+            QFile output(QDir(folder->path()).filePath(QStringLiteral("game-output.txt")));
+            if (output.open(QIODevice::ReadOnly))
+                if (const QByteArray text = output.readAll().trimmed(); !text.isEmpty())
+                    qInfo("game's output: %s", text.constData());
+        }
         x.reset();
         folder.reset();
     }
