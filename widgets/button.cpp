@@ -1,18 +1,15 @@
 #include "widgets/button.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 namespace widgets {
 
-Button::Button(QWidget* parent) : QPushButton(parent)
+Button::Button(QWidget* parent) : Clickable<QPushButton>(parent)
 {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (onClick_)
-            dispatch([this] { onClick_(this); });
-    });
+    // Only the keyboard still goes through QPushButton's own clicking.
+    connect(this, &QPushButton::clicked, this, [this] { runClickHandler(); });
 }
 
 void Button::keyPressEvent(QKeyEvent* event)
@@ -23,14 +20,6 @@ void Button::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-void Button::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click arrives as a press and then this event; releasing the
-    // button here keeps the pair to one click.
-    event->accept();
-    setDown(false);
 }
 
 } // namespace widgets

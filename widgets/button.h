@@ -6,20 +6,15 @@
 
 namespace widgets {
 
-// A push button that is never a default button, clicks on Enter as well as Space while it has
-// the focus (QPushButton takes Enter only as a default button), and counts a double click once.
-class Button : public QPushButton {
+// A push button that is never a default button and clicks on Enter as well as Space while it
+// has the focus (QPushButton takes Enter only as a default button); the mouse clicks it as it
+// clicks every other clickable widget of the board.
+class Button : public Clickable<QPushButton> {
 public:
     explicit Button(QWidget* parent = nullptr);
 
-    void setOnClick(ClickHandler handler) { onClick_ = std::move(handler); }
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    ClickHandler onClick_;
 };
 
 } // namespace widgets

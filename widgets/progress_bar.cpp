@@ -1,39 +1,36 @@
 #include "widgets/progress_bar.h"
 
-#include <QStyle>
-#include <QStyleFactory>
+#include "widgets/classic_edges.h"
+
+#include <QPainter>
 #include <algorithm>
+#include <qdrawutil.h>
 
 namespace widgets {
 
 namespace {
-// Fusion draws one smooth chunk; the classic style draws the separate blocks the board wants.
-QStyle* blockStyle()
-{
-    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    return style;
-}
+constexpr int blockGap = 2;
 } // namespace
 
-ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent)
 {
-    if (QStyle* style = blockStyle())
-        setStyle(style);
-    setTextVisible(false);
-    setRange(0, 100);
-    QProgressBar::setValue(0);
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ProgressBar::setPosition(int position)
 {
-    position_ = limitsRange_ ? std::clamp(position, 0, maximum()) : position;
-    QProgressBar::setValue(std::clamp(position_, 0, maximum()));
+    const int stored = limitsRange_ ? std::clamp(position, 0, max_) : position;
+    if (stored == position_)
+        return;
+    position_ = stored;
+    update();
 }
 
 void ProgressBar::setMax(int max)
 {
-    setRange(0, max);
+    max_ = std::max(0, max);
+    update();
     setPosition(position_);
 }
 
@@ -43,7 +40,25 @@ void ProgressBar::setVisible(bool visible)
         limitsRange_ = true;
         setPosition(position_);
     }
-    QProgressBar::setVisible(visible);
+    QWidget::setVisible(visible);
+}
+
+// A one-pixel sunken edge around a light face, then blocks two thirds as wide as they are high
+// from the left, as many whole blocks as fit into the share of the face the position fills.
+void ProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette edges = classicEdges();
+    qDrawShadePanel(&painter, rect(), edges, true, 1, &edges.brush(QPalette::Button));
+
+    const QRect blocks = rect().adjusted(2, 2, -2, -2);
+    if (blocks.isEmpty() || max_ <= 0)
+        return;
+    const int filled = int(qint64(blocks.width()) * std::clamp(position_, 0, max_) / max_);
+    const int blockWidth = std::max(1, blocks.height() * 2 / 3);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    for (int x = 0; x + blockWidth <= filled; x += blockWidth + blockGap)
+        painter.fillRect(blocks.left() + x, blocks.top(), blockWidth, blocks.height(), highlight);
 }
 
 } // namespace widgets

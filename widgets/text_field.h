@@ -4,15 +4,16 @@
 
 namespace widgets {
 
-// A one-line entry on white whatever its parent's colour, as tall as its font's line plus
-// 8 pixels, that selects its whole text whenever the keyboard brings the focus to it
-// (QLineEdit keeps an existing selection instead).
+// A one-line entry on white whatever its parent's colour, with the classic sunken 3-D edge,
+// as tall as its font's line plus 8 pixels, that selects its whole text whenever the keyboard
+// brings the focus to it (QLineEdit keeps an existing selection instead).
 class TextField : public QLineEdit {
 public:
     explicit TextField(QWidget* parent = nullptr);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,6 +125,10 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     setFont(layout::windowDefaultFont());
     setFrameShape(QFrame::NoFrame);
+    // Only the widgets the table gives a tab place take the keyboard focus; the window itself
+    // is no stop on the Tab key's way.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
 
     QPalette grey = palette();
     grey.setColor(QPalette::Window, layout::colour(layout::Colour::Grey));
@@ -197,6 +202,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+// A scroll area scrolls on arrow and page keys, also those its children leave unused; only the
+// scroll bars move this fixed layout.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
 }
 
 // The window scrolls only when a visible widget reaches past its client area, as a fixed

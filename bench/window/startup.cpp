@@ -4,20 +4,30 @@
 //
 //   bench_window [runs]       runs each child several times and prints the ratios
 //   bench_window child game|bare|text first-paint|idle
+//
+// It needs a display to paint on, and runs its children in a working folder of its own with the
+// level picture the game opens at start.
 #include "app/start.h"
+#include "pictures/jpeg_writer.h"
+#include "widgets/dispatch.h"
 #include "widgets/timer.h"
 #include "window/form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,11 +75,21 @@ int child(int argc, char* argv[], bool game, bool withText, bool idle)
 {
     app::prepareApplication();
     QApplication application(argc, argv);
+    // A child that has not finished by then measures nothing; it must not hang the run.
+    QTimer::singleShot(30000, [] {
+        std::fputs("no result within 30 s\n", stderr);
+        QCoreApplication::exit(3);
+    });
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QWidget> bare;
     QWidget* window = nullptr;
     if (game) {
         app::setUpApplication(application);
+        // An error box would wait for a click that never comes.
+        widgets::setErrorReporter([](const QString& message) {
+            std::fprintf(stderr, "the game reported: %s\n", qPrintable(message));
+            std::exit(2);
+        });
         form = app::createMainWindow();
         window = form->client();
     } else {
@@ -126,6 +146,7 @@ struct RunResult {
     double milliseconds = 0;
     long peakKilobytes = 0;
     std::string output;
+    bool exitedCleanly = false;
 };
 
 RunResult runChild(const char* self, const char* kind, const char* mode)
@@ -151,11 +172,55 @@ RunResult runChild(const char* self, const char* kind, const char* mode)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    result.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.peakKilobytes = usage.ru_maxrss;
     long long painted = 0;
     if (std::sscanf(result.output.c_str(), "painted %lld", &painted) == 1)
         result.milliseconds = (painted - start) / 1e6;
     return result;
+}
+
+[[noreturn]] void cannotMeasure(const std::string& why)
+{
+    std::fprintf(stderr, "bench_window cannot measure: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The offscreen and minimal platforms paint into memory only: there is no frame to time.
+std::optional<std::string> missingDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return "QT_QPA_PLATFORM=" + platform.toStdString() +
+               " paints into memory only; run it on a display (for example under xvfb-run)";
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (try xvfb-run)";
+    return std::nullopt;
+}
+
+RunResult measured(const char* self, const char* kind, const char* mode)
+{
+    RunResult result = runChild(self, kind, mode);
+    if (!result.exitedCleanly)
+        cannotMeasure(std::string("the ") + kind + " window failed in " + mode + " mode");
+    if (std::strcmp(mode, "first-paint") == 0 && result.milliseconds <= 0)
+        cannotMeasure(std::string("the ") + kind + " window reported no first paint");
+    return result;
+}
+
+// The game opens the level 1 picture at start; without it an error would stop the child.
+QTemporaryDir workingFolder()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir(folder.path()).mkpath(QStringLiteral("DATA/1")))
+        cannotMeasure("cannot make a working folder");
+    QImage picture(305, 457, QImage::Format_RGB32);
+    picture.fill(QColor(70, 130, 180));
+    QFile file(folder.filePath(QStringLiteral("DATA/1/1.jpg")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pictures::writeJpeg(picture)) <= 0)
+        cannotMeasure("cannot write the level picture into the working folder");
+    QDir::setCurrent(folder.path());
+    return folder;
 }
 
 double median(std::vector<double> values)
@@ -172,13 +237,19 @@ int main(int argc, char* argv[])
         return child(argc, argv, std::strcmp(argv[2], "game") == 0,
                      std::strcmp(argv[2], "text") == 0, std::strcmp(argv[3], "idle") == 0);
 
+    if (const auto why = missingDisplay())
+        cannotMeasure(*why);
+    const std::string self =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    const QTemporaryDir folder = workingFolder();
+
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
     std::vector<double> gameTimes, bareTimes, gameMemory, bareMemory, textTimes, textMemory;
     for (int i = 0; i < runs; ++i) {
         // Alternate so that both see the same machine load and the same warm caches.
-        const RunResult bare = runChild(argv[0], "bare", "first-paint");
-        const RunResult game = runChild(argv[0], "game", "first-paint");
-        const RunResult text = runChild(argv[0], "text", "first-paint");
+        const RunResult bare = measured(self.c_str(), "bare", "first-paint");
+        const RunResult game = measured(self.c_str(), "game", "first-paint");
+        const RunResult text = measured(self.c_str(), "text", "first-paint");
         textTimes.push_back(text.milliseconds);
         textMemory.push_back(double(text.peakKilobytes));
         bareTimes.push_back(bare.milliseconds);
@@ -197,14 +268,17 @@ int main(int argc, char* argv[])
         median(textTimes), median(textMemory), median(gameTimes) / median(textTimes),
         median(gameMemory) / median(textMemory));
 
-    const RunResult idleBare = runChild(argv[0], "bare", "idle");
-    const RunResult idleGame = runChild(argv[0], "game", "idle");
+    const RunResult idleBare = measured(self.c_str(), "bare", "idle");
+    const RunResult idleGame = measured(self.c_str(), "game", "idle");
     double bareCpu = 0, gameCpu = 0;
-    std::sscanf(idleBare.output.c_str(), "cpu %lf", &bareCpu);
-    std::sscanf(idleGame.output.c_str(), "cpu %lf", &gameCpu);
+    if (std::sscanf(idleBare.output.c_str(), "cpu %lf", &bareCpu) != 1 ||
+        std::sscanf(idleGame.output.c_str(), "cpu %lf", &gameCpu) != 1)
+        cannotMeasure("a window reported no CPU time");
+    const char* ticks = std::strstr(idleGame.output.c_str(), "ticks");
+    if (!ticks)
+        cannotMeasure("the game's timer did not tick");
     std::printf("CPU per second while the hand flickers: game %.4f s, bare window idle %.4f s\n",
                 gameCpu, bareCpu);
-    if (const char* ticks = std::strstr(idleGame.output.c_str(), "ticks"))
-        std::printf("tick cadence (ms): %s", ticks);
+    std::printf("tick cadence (ms): %s", ticks);
     return 0;
 }

@@ -1,0 +1,260 @@
+#include "x_display.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+int lowestBit(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+QRgb colourOf(XImage* image, int x, int y)
+{
+    const unsigned long value = XGetPixel(image, x, y);
+    auto channel = [value](unsigned long mask) {
+        return int((value & mask) >> lowestBit(mask)) & 0xff;
+    };
+    return qRgb(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+}
+
+QString windowTitle(Display* display, Window window)
+{
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items,
+                           &left, &data) == Success &&
+        data) {
+        title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+        XFree(data);
+    }
+    return title;
+}
+
+// Xlib's own handler ends the process; a failed request here only makes its call fail.
+int keepGoing(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+void endWithThisProcess(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+XDisplay::XDisplay()
+{
+    // -displayfd: the server takes the first free display number and writes it to our pipe
+    // once it accepts connections.
+    endWithThisProcess(server_);
+    server_.start(QStringLiteral(XVFB_PROGRAM),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    const QDeadlineTimer deadline(15000);
+    while (!number.endsWith('\n') && !deadline.hasExpired() &&
+           server_.state() != QProcess::NotRunning)
+        if (server_.waitForReadyRead(100))
+            number += server_.readAllStandardOutput();
+    if (!number.endsWith('\n')) {
+        error_ = QStringLiteral("Xvfb did not start: ") +
+                 QString::fromLocal8Bit(server_.readAllStandardError());
+        stopProcess(server_);
+        return;
+    }
+    name_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    XSetErrorHandler(keepGoing);
+    connection_ = XOpenDisplay(name_.toLatin1().constData());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!connection_)
+        error_ = QStringLiteral("cannot connect to Xvfb on ") + name_;
+    else if (!XTestQueryExtension(connection_, &event, &error, &major, &minor))
+        error_ = QStringLiteral("Xvfb has no XTest extension");
+    if (!error_.isEmpty()) {
+        if (connection_)
+            XCloseDisplay(connection_);
+        connection_ = nullptr;
+        stopProcess(server_);
+    }
+}
+
+XDisplay::~XDisplay()
+{
+    if (connection_)
+        XCloseDisplay(connection_);
+    stopProcess(server_);
+}
+
+QSize XDisplay::size() const
+{
+    return {DisplayWidth(connection_, DefaultScreen(connection_)),
+            DisplayHeight(connection_, DefaultScreen(connection_))};
+}
+
+unsigned long XDisplay::waitForWindow(const QString& title, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    do {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children,
+                       &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(connection_, children[i], &attributes) &&
+                    attributes.map_state == IsViewable &&
+                    windowTitle(connection_, children[i]) == title)
+                    found = children[i];
+            }
+            XFree(children);
+        }
+        if (found)
+            return found;
+        QThread::msleep(20);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
+QPoint XDisplay::origin(unsigned long window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &x, &y,
+                          &child);
+    return {x, y};
+}
+
+void XDisplay::focus(unsigned long window)
+{
+    XSetInputFocus(connection_, window, RevertToParent, CurrentTime);
+    XSync(connection_, False);
+}
+
+// Each event is synced, so that it has reached the server when the call returns.
+void XDisplay::moveTo(QPoint at)
+{
+    XTestFakeMotionEvent(connection_, -1, at.x(), at.y(), CurrentTime);
+    XSync(connection_, False);
+}
+
+void XDisplay::press()
+{
+    XTestFakeButtonEvent(connection_, Button1, True, CurrentTime);
+    XSync(connection_, False);
+}
+
+void XDisplay::release()
+{
+    XTestFakeButtonEvent(connection_, Button1, False, CurrentTime);
+    XSync(connection_, False);
+}
+
+void XDisplay::click(QPoint at)
+{
+    moveTo(at);
+    press();
+    release();
+}
+
+bool XDisplay::bindCharacters(const QString& characters)
+{
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(connection_, &first, &last);
+    KeySym* map = XGetKeyboardMapping(connection_, KeyCode(first), last - first + 1, &perKey);
+    if (!map)
+        return false;
+    QList<int> free;
+    for (int code = first; code <= last; ++code) {
+        bool unused = true;
+        for (int level = 0; level < perKey; ++level)
+            unused = unused && map[(code - first) * perKey + level] == NoSymbol;
+        if (unused)
+            free << code;
+    }
+    XFree(map);
+    for (char32_t character : characters.toUcs4()) {
+        if (keys_.contains(character))
+            continue;
+        if (free.isEmpty())
+            return false;
+        const int code = free.takeLast();
+        // X's keysym for any Unicode character, on both levels so that no shift state changes it.
+        KeySym symbols[2] = {KeySym(0x01000000 | character), KeySym(0x01000000 | character)};
+        XChangeKeyboardMapping(connection_, code, 2, symbols, 1);
+        keys_.insert(character, static_cast<unsigned char>(code));
+    }
+    XSync(connection_, False);
+    return true;
+}
+
+bool XDisplay::type(const QString& text)
+{
+    for (char32_t character : text.toUcs4()) {
+        if (!keys_.contains(character))
+            return false;
+        XTestFakeKeyEvent(connection_, keys_.value(character), True, CurrentTime);
+        XTestFakeKeyEvent(connection_, keys_.value(character), False, CurrentTime);
+        XSync(connection_, False);
+        QThread::msleep(30);
+    }
+    return true;
+}
+
+QImage XDisplay::grab(const QRect& area)
+{
+    XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), area.x(), area.y(),
+                              unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage result(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            result.setPixel(x, y, colourOf(image, x, y));
+    XDestroyImage(image);
+    return result;
+}
+
+QRgb XDisplay::pixel(QPoint at)
+{
+    XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), at.x(), at.y(), 1, 1,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const QRgb colour = colourOf(image, 0, 0);
+    XDestroyImage(image);
+    return colour;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+struct _XDisplay; // Xlib's Display; its header stays in x_display.cpp, as its macros clash with Qt
+
+// Lets a started process end with the test: it gets SIGKILL should the test die before ending it.
+void endWithThisProcess(QProcess& process);
+// Ends a started process by its id: SIGTERM, then SIGKILL if it is still there after a while.
+void stopProcess(QProcess& process);
+
+// A private X server for one test run (Xvfb on the first free display number), and a connection
+// to it that moves and presses the real pointer through XTest and reads the screen back. The
+// server is ended by its process id when this object goes.
+class XDisplay {
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool isOpen() const { return connection_ != nullptr; }
+    QString errorText() const { return error_; }
+    QString name() const { return name_; } // ":N", for DISPLAY
+    QSize size() const;
+
+    // The mapped top-level window with this title, or 0 once the time is up.
+    unsigned long waitForWindow(const QString& title, int milliseconds);
+    QPoint origin(unsigned long window);
+    // Gives the window the keyboard focus, as a window manager does for a new window.
+    void focus(unsigned long window);
+
+    void moveTo(QPoint at);
+    void press();
+    void release();
+    void click(QPoint at);
+
+    // Binds the characters to free keys of the server's keymap. Do it well before typing them:
+    // a client reads the keys that follow a keymap change with its old map until the change
+    // has reached it.
+    bool bindCharacters(const QString& characters);
+    // Presses and releases the bound key of each character in turn.
+    bool type(const QString& text);
+
+    // The screen's pixels in one request, so that they all show the same moment.
+    QImage grab(const QRect& area);
+    QRgb pixel(QPoint at);
+
+private:
+    QProcess server_;
+    _XDisplay* connection_ = nullptr;
+    QHash<char32_t, unsigned char> keys_;
+    QString name_;
+    QString error_;
+};
