@@ -20,7 +20,7 @@ bool& paletteDisplayFlag()
 }
 
 // Level pictures are a few hundred kilobytes. The whole file is copied into memory, so a huge
-// file, or a device that never ends, is refused with the code libjpeg gives when it lacks memory.
+// file is refused with the code libjpeg gives when it lacks memory.
 constexpr qint64 largestFile = jpegMemoryLimit;
 
 QByteArray readWholeFile(const QString& path)

@@ -210,7 +210,8 @@ private slots:
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(400, 10));
         QCOMPARE(clicks, 1);
 
-        // Qt's own sequence for a double click: press, release, press, double click, release.
+        // Some platforms deliver the second press of a double click as well as the double click
+        // itself; the pair still counts once.
         QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
@@ -252,7 +253,8 @@ private slots:
         QCOMPARE(clicks, 3);
         QVERIFY(!button.isDefault());
         QVERIFY(!button.autoDefault());
-        // Qt's own sequence for a double click: press, release, press, double click, release.
+        // Some platforms deliver the second press of a double click as well as the double click
+        // itself; the pair still counts once.
         const QPoint at = button.rect().center();
         QTest::mousePress(&button, Qt::LeftButton, {}, at);
         QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
