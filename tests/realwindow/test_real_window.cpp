@@ -210,13 +210,8 @@ class RealWindow : public QObject {
                   const std::function<bool(const QList<PixelHistory>&)>& settled)
     {
         QList<PixelHistory> histories(pixels.size());
-        x->moveTo(onScreen(board));
-        x->press();
-        x->release();
         QElapsedTimer clock;
-        clock.start();
-        double settledAt = -1;
-        while (clock.elapsed() < 3000 && (settledAt < 0 || clock.elapsed() < settledAt + 300)) {
+        const auto sample = [&] {
             for (qsizetype i = 0; i < pixels.size(); ++i) {
                 const QRgb colour = pixel(pixels[i]);
                 PixelHistory& history = histories[i];
@@ -225,6 +220,17 @@ class RealWindow : public QObject {
                 else
                     history.append({colour, 1, clock.nsecsElapsed() / 1e6});
             }
+        };
+        x->moveTo(onScreen(board));
+        // Sampled once before the click too: on a busy machine the game may have drawn its
+        // frame before the first sample after the click arrives.
+        clock.start();
+        sample();
+        x->press();
+        x->release();
+        double settledAt = -1;
+        while (clock.elapsed() < 3000 && (settledAt < 0 || clock.elapsed() < settledAt + 300)) {
+            sample();
             if (settledAt < 0 && settled(histories))
                 settledAt = double(clock.elapsed());
         }
