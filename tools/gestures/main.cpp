@@ -356,18 +356,20 @@ QImage drawTile(QSize pictureSize, const TileColours& colours, Gesture gesture)
     return tile.copy(QRect(QPoint(0, 0), pictureSize));
 }
 
+// The icon's colours, the same at every size.
+const QColor black(0, 0, 0);
+const QColor silver(192, 192, 192);
+const QColor grey(128, 128, 128);
+const QColor darkGrey(80, 80, 80);
+const QColor red(192, 0, 0);
+const QColor ink(0, 0, 160);
+
 // The program icon: open scissors at the top left, a stone at the right and a written sheet
 // at the bottom left, in black outline. Drawn without antialiasing so that every pixel is one
 // of the few colours of the icon's palette.
 QImage drawIcon()
 {
-    const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
-    const QColor silver(192, 192, 192);
-    const QColor grey(128, 128, 128);
-    const QColor darkGrey(80, 80, 80);
-    const QColor red(192, 0, 0);
-    const QColor ink(0, 0, 160);
     const std::vector<QColor> palette = {QColor(0, 0, 0, 0), black, white, silver, grey,
                                          darkGrey,           red,   ink};
 
@@ -495,12 +497,6 @@ QPainterPath rounded(const QPolygonF& corners)
 // in the 32 x 32 icon's units, a pixel's centre at its coordinates.
 QImage drawLargeIcon(int size)
 {
-    const QColor black(0, 0, 0);
-    const QColor silver(192, 192, 192);
-    const QColor grey(128, 128, 128);
-    const QColor darkGrey(80, 80, 80);
-    const QColor red(192, 0, 0);
-    const QColor ink(0, 0, 160);
 
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
