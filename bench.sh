@@ -21,7 +21,7 @@ for benchmark in $(find build/bench -mindepth 2 -maxdepth 2 -type f -perm -u+x |
     rm -rf "$work/game" && cp -r build/demo "$work/game"
     # A benchmark that hangs, say on an error box, is ended with everything it started.
     (cd "$work/game" &&
-        xvfb-run -a -s "-screen 0 1024x768x24" timeout 900 "$OLDPWD/$benchmark") \
+        xvfb-run -a -s "-screen 0 1024x768x24 -noreset" timeout 900 "$OLDPWD/$benchmark") \
         2> >(grep -v "^QStandardPaths:" >&2) ||
         failed+=("$benchmark")
 done

@@ -76,12 +76,14 @@ void stopProcess(QProcess& process)
 XDisplay::XDisplay()
 {
     // -displayfd: the server takes the first free display number and writes it to our pipe
-    // once it accepts connections.
+    // once it accepts connections. -noreset keeps it from resetting when its last client
+    // leaves, which can turn away a client connecting in that moment.
     endWithThisProcess(server_);
     server_.start(QStringLiteral(XVFB_PROGRAM),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                   QStringLiteral("-noreset")});
     QByteArray number;
     const QDeadlineTimer deadline(15000);
     while (!number.endsWith('\n') && !deadline.hasExpired() &&
