@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 // The board's values that both the widget table and the handlers use, each written once here.
 // Texts are UTF-8, as the table holds them.
@@ -33,6 +35,29 @@ inline constexpr char lost[] = "ПРОИГРАЛ";
 // it still until the player closes the result.
 inline constexpr int flickerInterval = 80;
 inline constexpr int resultShowingInterval = 5'000'000;
+
+// The three gestures, in the order the computer's hand draws them: a draw of n shows the nth.
+// The player wins a round by picking the gesture the hand shows at that moment.
+enum class Gesture { Rock, Scissors, Paper };
+inline constexpr std::array gestures = {Gesture::Rock, Gesture::Scissors, Gesture::Paper};
+static_assert(gestures[0] == Gesture::Rock && gestures[1] == Gesture::Scissors &&
+              gestures[2] == Gesture::Paper);
+
+// How the hand shows a gesture in Label2, and the text a pick compares with it.
+constexpr const char* digit(Gesture gesture)
+{
+    constexpr std::array<const char*, gestures.size()> digits = {"0", "1", "2"};
+    return digits[static_cast<std::size_t>(gesture)];
+}
+
+// The gesture whose digit the text is; none before the hand's first tick.
+inline std::optional<Gesture> gestureShown(const QString& text)
+{
+    for (Gesture gesture : gestures)
+        if (text == QLatin1String(digit(gesture)))
+            return gesture;
+    return std::nullopt;
+}
 
 // The ladder's levels as the level label shows them, from the first.
 inline constexpr std::array<const char*, 7> levels = {"1", "2", "3", "4", "5", "6", "7"};

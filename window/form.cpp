@@ -22,36 +22,36 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* picturePath(layout::Gesture gesture)
+const char* picturePath(layout::TilePicture picture)
 {
-    using layout::Gesture;
-    switch (gesture) {
-    case Gesture::RedRock:
+    using layout::TilePicture;
+    switch (picture) {
+    case TilePicture::RedRock:
         return ":/assets/red_rock.png";
-    case Gesture::RedScissors:
+    case TilePicture::RedScissors:
         return ":/assets/red_scissors.png";
-    case Gesture::RedPaper:
+    case TilePicture::RedPaper:
         return ":/assets/red_paper.png";
-    case Gesture::BlueRock:
+    case TilePicture::BlueRock:
         return ":/assets/blue_rock.png";
-    case Gesture::BlueScissors:
+    case TilePicture::BlueScissors:
         return ":/assets/blue_scissors.png";
-    case Gesture::BluePaper:
+    case TilePicture::BluePaper:
         return ":/assets/blue_paper.png";
-    case Gesture::None:
+    case TilePicture::None:
         break;
     }
     return nullptr;
 }
 
-std::shared_ptr<widgets::Picture> gesturePicture(layout::Gesture gesture)
+std::shared_ptr<widgets::Picture> tilePicture(layout::TilePicture tile)
 {
     // The player's and the computer's red tiles show the same pictures; load each once.
-    static std::map<layout::Gesture, std::shared_ptr<widgets::Picture>> loaded;
-    auto& picture = loaded[gesture];
+    static std::map<layout::TilePicture, std::shared_ptr<widgets::Picture>> loaded;
+    auto& picture = loaded[tile];
     if (!picture)
-        picture = std::make_shared<widgets::StillPicture>(
-            QImage(QString::fromLatin1(picturePath(gesture))));
+        picture =
+            std::make_shared<widgets::StillPicture>(QImage(QString::fromLatin1(picturePath(tile))));
     return picture;
 }
 
@@ -100,8 +100,8 @@ void configure(TForm1&, widgets::Panel& panel, const layout::WidgetRow& row)
 }
 void configure(TForm1&, widgets::PictureBox& box, const layout::WidgetRow& row)
 {
-    if (row.picture != layout::Gesture::None)
-        box.setPicture(gesturePicture(row.picture));
+    if (row.picture != layout::TilePicture::None)
+        box.setPicture(tilePicture(row.picture));
 }
 void configure(TForm1&, widgets::Button& button, const layout::WidgetRow& row)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "window/board.h"
 #include "window/game_generator.h"
 
 #include <QScrollArea>
+
+#include <array>
 
 namespace widgets {
 class Button;
@@ -52,14 +55,32 @@ protected:
 
 private:
     void buildLayout();
-    void pick(widgets::PictureBox* tile, const QString& gesture);
+    void pick(board::Gesture gesture);
     void fitClientToContents();
 
     QWidget* client_;
     GameGenerator generator_;
     // The draw made at the previous tick: the hand always shows one draw behind the generator.
-    int pendingDraw_ = 0;
+    board::Gesture pendingDraw_ = board::Gesture::Rock;
 };
+
+// Each gesture's tiles, in the order of board::gestures: the one the player clicks to pick it,
+// with its handler, and the computer's blue one that shows it.
+struct GestureTiles {
+    widgets::PictureBox* TForm1::*player;
+    void (TForm1::*pick)(QObject* Sender);
+    widgets::PictureBox* TForm1::*computer;
+};
+inline constexpr std::array<GestureTiles, board::gestures.size()> gestureTiles = {{
+    {&TForm1::Image7, &TForm1::Image7Click, &TForm1::Image4},
+    {&TForm1::Image8, &TForm1::Image8Click, &TForm1::Image5},
+    {&TForm1::Image9, &TForm1::Image9Click, &TForm1::Image6},
+}};
+
+constexpr const GestureTiles& tiles(board::Gesture gesture)
+{
+    return gestureTiles[static_cast<std::size_t>(gesture)];
+}
 
 // The application's one window, set while it exists.
 extern TForm1* Form1;

@@ -14,7 +14,7 @@ namespace layout {
 // Faces the board was designed with, mapped to installed faces of the same character heights.
 enum class Face { WindowDefault, SansSerif, Serif };
 enum class Colour { Unset, WindowText, Grey, Navy, Maroon, Blue, Red, Black, Lime };
-enum class Gesture { None, RedRock, RedScissors, RedPaper, BlueRock, BlueScissors, BluePaper };
+enum class TilePicture { None, RedRock, RedScissors, RedPaper, BlueRock, BlueScissors, BluePaper };
 
 struct FontSpec {
     Face face = Face::WindowDefault;
@@ -38,7 +38,7 @@ struct WidgetRow {
     Colour colour = Colour::Unset;
     bool visible = true;
     int tabOrder = -1;
-    Gesture picture = Gesture::None;
+    TilePicture picture = TilePicture::None;
     int max = 0;
     int interval = 0;
     Handler handler = nullptr;

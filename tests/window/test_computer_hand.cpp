@@ -3,6 +3,7 @@
 #include "widgets/label.h"
 #include "widgets/picture_box.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 #include "window/form.h"
 #include "window/game_generator.h"
 
@@ -45,12 +46,12 @@ private slots:
         TForm1 form;
         // Tick 1 shows the initial pending draw, then the generator's sequence one behind.
         const QList<int> expected = {0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2};
-        for (int shown : expected) {
+        for (int draw : expected) {
             handle(form, &TForm1::Timer1Timer, form.Timer1);
-            QCOMPARE(form.Label2->text(), QString::number(shown));
-            QCOMPARE(form.Image4->isHidden(), shown != 0);
-            QCOMPARE(form.Image5->isHidden(), shown != 1);
-            QCOMPARE(form.Image6->isHidden(), shown != 2);
+            const board::Gesture shown = board::gestures[draw];
+            QCOMPARE(form.Label2->text(), QLatin1String(board::digit(shown)));
+            for (board::Gesture gesture : board::gestures)
+                QCOMPARE((form.*tiles(gesture).computer)->isHidden(), gesture != shown);
         }
         QVERIFY(!form.Image1->isHidden());
         QVERIFY(!form.Image2->isHidden());
@@ -62,7 +63,8 @@ private slots:
     {
         TForm1 form;
         form.show();
-        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->text(), QStringLiteral("0"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->text(),
+                                  QLatin1String(board::digit(board::Gesture::Rock)), 2000);
         QVERIFY(!form.Image4->isHidden());
     }
 };

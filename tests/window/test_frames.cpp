@@ -7,6 +7,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/progress_bar.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 #include "window/form.h"
 
 #include <QApplication>
@@ -93,15 +94,16 @@ private slots:
         form.resize(1024, 749);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Label2->setText(QStringLiteral("1"));
+        const GestureTiles& scissors = tiles(board::Gesture::Scissors);
+        form.Label2->setText(QLatin1String(board::digit(board::Gesture::Scissors)));
         if (closeTheRound)
-            handle(form, &TForm1::Image8Click, form.Image8); // a win is showing
+            handle(form, scissors.pick, form.*scissors.player); // a win is showing
         // No tick may add a frame of its own while the handler's frame is awaited.
         form.Timer1->setInterval(0);
         QTest::qWait(50);
 
         PaintLog log(form);
-        log.runHandler(closeTheRound ? &TForm1::Panel1Click : &TForm1::Image8Click, form.Image8);
+        log.runHandler(closeTheRound ? &TForm1::Panel1Click : scissors.pick, form.*scissors.player);
         form.Timer1->setInterval(0);
         QCOMPARE(log.paintsInHandler, 0);
         QTRY_VERIFY(!log.paints.isEmpty());

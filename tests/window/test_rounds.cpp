@@ -10,6 +10,7 @@
 #include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
+#include "window/board.h"
 #include "window/form.h"
 #include "window/list_views.h"
 
@@ -22,16 +23,12 @@ const QString won = QStringLiteral("ВЫЙГРАЛ");
 const QString lost = QStringLiteral("ПРОИГРАЛ");
 const QString bannerCaption = QStringLiteral("ПРОИГРАЛ        ВЫЙГРАЛ");
 
-widgets::PictureBox* tile(TForm1& form, int gesture)
-{
-    return gesture == 0 ? form.Image7 : gesture == 1 ? form.Image8 : form.Image9;
-}
-
 void playRound(TForm1& form, bool win)
 {
-    form.Label2->setText(QStringLiteral("1"));
-    handle(form, win ? &TForm1::Image8Click : &TForm1::Image7Click,
-           win ? form.Image8 : form.Image7);
+    using board::Gesture;
+    form.Label2->setText(QLatin1String(board::digit(Gesture::Scissors)));
+    const GestureTiles& picked = tiles(win ? Gesture::Scissors : Gesture::Rock);
+    handle(form, picked.pick, form.*picked.player);
     handle(form, &TForm1::Panel1Click, form.Panel1);
 }
 
@@ -59,36 +56,32 @@ class Rounds : public QObject {
 private slots:
     void pickWinsExactlyWhenItShowsTheComputersGesture_data()
     {
-        QTest::addColumn<int>("gesture");
+        QTest::addColumn<board::Gesture>("gesture");
         QTest::addColumn<QString>("computer");
         QTest::addColumn<QString>("result");
-        const QStringList shown = {QString(), QStringLiteral("0"), QStringLiteral("1"),
-                                   QStringLiteral("2")};
-        for (int gesture = 0; gesture < 3; ++gesture)
+        QStringList shown = {QString()};
+        for (board::Gesture gesture : board::gestures)
+            shown.append(QLatin1String(board::digit(gesture)));
+        for (board::Gesture gesture : board::gestures)
             for (const QString& computer : shown)
-                QTest::addRow("pick %d against \"%s\"", gesture, qPrintable(computer))
-                    << gesture << computer << (computer == QString::number(gesture) ? won : lost);
+                QTest::addRow("pick %s against \"%s\"", board::digit(gesture), qPrintable(computer))
+                    << gesture << computer
+                    << (computer == QLatin1String(board::digit(gesture)) ? won : lost);
     }
     void pickWinsExactlyWhenItShowsTheComputersGesture()
     {
-        QFETCH(int, gesture);
+        QFETCH(board::Gesture, gesture);
         QFETCH(QString, computer);
         QFETCH(QString, result);
         TForm1 form;
         form.Label2->setText(computer);
-        QMetaObject::invokeMethod(&form, [&] {
-            if (gesture == 0)
-                handle(form, &TForm1::Image7Click, form.Image7);
-            else if (gesture == 1)
-                handle(form, &TForm1::Image8Click, form.Image8);
-            else
-                handle(form, &TForm1::Image9Click, form.Image9);
-        });
+        QMetaObject::invokeMethod(
+            &form, [&] { handle(form, tiles(gesture).pick, form.*tiles(gesture).player); });
         for (widgets::Label* word :
              {form.Label1, form.Label6, form.Label7, form.Label8, form.Label9})
             QCOMPARE(word->text(), result);
-        for (int other = 0; other < 3; ++other)
-            QCOMPARE(tile(form, other)->isHidden(), other != gesture);
+        for (board::Gesture other : board::gestures)
+            QCOMPARE((form.*tiles(other).player)->isHidden(), other != gesture);
     }
 
     void pickShowsTheResultScreenOverTheBoard()

@@ -8,6 +8,7 @@
 #include "widgets/progress_bar.h"
 #include "widgets/text_area.h"
 #include "widgets/text_field.h"
+#include "window/board.h"
 #include "window/form.h"
 #include "window/list_views.h"
 
@@ -31,11 +32,11 @@ class WholeGame : public QObject {
 
     void playRound(bool win)
     {
-        QTRY_VERIFY(!form->Label2->text().isEmpty());
-        const int shown = form->Label2->text().toInt();
-        const int gesture = win ? shown : (shown + 1) % 3;
-        widgets::PictureBox* tiles[] = {form->Image7, form->Image8, form->Image9};
-        click(tiles[gesture], {50, 50});
+        QTRY_VERIFY(board::gestureShown(form->Label2->text()));
+        const board::Gesture shown = *board::gestureShown(form->Label2->text());
+        const board::Gesture picked =
+            win ? shown : board::gestures[(std::size_t(shown) + 1) % board::gestures.size()];
+        click(form->*tiles(picked).player, {50, 50});
         QCOMPARE(form->Label1->text(),
                  win ? QStringLiteral("ВЫЙГРАЛ") : QStringLiteral("ПРОИГРАЛ"));
         // A click on a result word does nothing; the grey background closes the round.

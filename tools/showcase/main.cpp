@@ -10,6 +10,7 @@
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
+#include "window/board.h"
 #include "window/form.h"
 
 #include <QApplication>
@@ -24,21 +25,11 @@ namespace {
 // or for a loss the next one, then a click on the banner to close the result.
 void playRound(TForm1& form, bool win)
 {
-    const int shown = form.Label2->text().toInt();
-    const int gesture = win ? shown : (shown + 1) % 3;
-    widgets::dispatch([&] {
-        switch (gesture) {
-        case 0:
-            form.Image7Click(form.Image7);
-            break;
-        case 1:
-            form.Image8Click(form.Image8);
-            break;
-        default:
-            form.Image9Click(form.Image9);
-            break;
-        }
-    });
+    const board::Gesture shown =
+        board::gestureShown(form.Label2->text()).value_or(board::Gesture::Rock);
+    const board::Gesture picked =
+        win ? shown : board::gestures[(std::size_t(shown) + 1) % board::gestures.size()];
+    widgets::dispatch([&] { (form.*tiles(picked).pick)(form.*tiles(picked).player); });
     widgets::dispatch([&] { form.Panel1Click(form.Panel1); });
     QApplication::processEvents();
 }
