@@ -60,8 +60,14 @@ void placeWindow(TForm1& form)
 
 int run(int argc, char* argv[])
 {
+    // The game reads no command line, so Qt gets none either: it would otherwise take options
+    // of its own from it (-platform, -qwindowtitle, -style, …) and change the game's window.
+    // A program started with no arguments at all still needs a name for Qt.
+    static char fallbackName[] = "trilada";
+    char* qtArguments[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgumentCount = 1;
     prepareApplication();
-    QApplication application(argc, argv);
+    QApplication application(qtArgumentCount, qtArguments);
     setUpApplication(application);
     const std::unique_ptr<TForm1> form = createMainWindow();
     placeWindow(*form);

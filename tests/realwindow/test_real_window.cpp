@@ -266,7 +266,12 @@ private slots:
         game.setStandardOutputFile(
             QDir(folder->path()).filePath(QStringLiteral("game-output.txt")));
         endWithThisProcess(game);
-        game.start(QStringLiteral(TRILADA_GAME), {});
+        // Options that Qt takes from a program's command line; the game reads none, so each
+        // would show here as a window of another title, on no screen or on another display.
+        game.start(QStringLiteral(TRILADA_GAME),
+                   {QStringLiteral("-qwindowtitle"), QStringLiteral("Foo"),
+                    QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                    QStringLiteral("-display"), QStringLiteral(":9999")});
         QVERIFY2(game.waitForStarted(), qPrintable(game.errorString()));
 
         const unsigned long window = x->waitForWindow(QStringLiteral("ТРИЛАДА"), 15000);
