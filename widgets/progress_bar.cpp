@@ -9,7 +9,28 @@
 namespace widgets {
 
 namespace {
+
 constexpr int blockGap = 2;
+
+// How many blocks a face holds. Blocks are usually two thirds as wide as they are high; where
+// that leaves fewer blocks than counts, one block a count is taken as long as such blocks are
+// still half their usual width, so that every count up to the maximum moves the bar.
+int blockCount(int faceWidth, int blockHeight, int max)
+{
+    const int usualStep = std::max(1, blockHeight * 2 / 3) + blockGap;
+    const int usual = std::max(1, (faceWidth + blockGap) / usualStep);
+    if (usual >= max || (faceWidth + blockGap) * 2 < max * usualStep)
+        return usual;
+    return max;
+}
+
+// The left edge of block `index` of `count` spread over the face: the blocks share the width the
+// usual ones leave over, so the last block ends at the face's right edge and a full bar is full.
+int blockLeft(int index, int count, int faceWidth)
+{
+    return int((qint64(index) * (faceWidth + blockGap) + count / 2) / count);
+}
+
 } // namespace
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent)
@@ -43,22 +64,26 @@ void ProgressBar::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-// A one-pixel sunken edge around a light face, then blocks two thirds as wide as they are high
-// from the left, as many whole blocks as fit into the share of the face the position fills.
+// A one-pixel sunken edge around a light face, then from the left as many of the face's blocks
+// as the position fills.
 void ProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette edges = classicEdges();
     qDrawShadePanel(&painter, rect(), edges, true, 1, &edges.brush(QPalette::Button));
 
-    const QRect blocks = rect().adjusted(2, 2, -2, -2);
-    if (blocks.isEmpty() || max_ <= 0)
+    const QRect face = rect().adjusted(2, 2, -2, -2);
+    if (face.isEmpty() || max_ <= 0)
         return;
-    const int filled = int(qint64(blocks.width()) * std::clamp(position_, 0, max_) / max_);
-    const int blockWidth = std::max(1, blocks.height() * 2 / 3);
+    const int count = blockCount(face.width(), face.height(), max_);
+    const int shown = int(qint64(count) * std::clamp(position_, 0, max_) / max_);
     const QColor highlight = palette().color(QPalette::Highlight);
-    for (int x = 0; x + blockWidth <= filled; x += blockWidth + blockGap)
-        painter.fillRect(blocks.left() + x, blocks.top(), blockWidth, blocks.height(), highlight);
+    for (int block = 0; block < shown; ++block) {
+        const int left = blockLeft(block, count, face.width());
+        const int right = blockLeft(block + 1, count, face.width()) - blockGap;
+        painter.fillRect(face.left() + left, face.top(), std::max(1, right - left), face.height(),
+                         highlight);
+    }
 }
 
 } // namespace widgets
