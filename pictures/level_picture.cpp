@@ -19,20 +19,16 @@ bool& paletteDisplayFlag()
     return palette;
 }
 
-// Level pictures are a few hundred kilobytes. The whole file is copied into memory, so a huge
-// file is refused with the code libjpeg gives when it lacks memory.
-constexpr qint64 largestFile = jpegMemoryLimit;
-
 QByteArray readWholeFile(const QString& path)
 {
     QFile file;
     files::openForReading(file, path);
-    if (file.size() > largestFile)
+    if (file.size() > largestPictureFile)
         throw JpegError::insufficientMemory();
     QByteArray bytes;
     do {
         bytes += file.read(64 * 1024);
-        if (bytes.size() > largestFile)
+        if (bytes.size() > largestPictureFile)
             throw JpegError::insufficientMemory();
     } while (!file.atEnd() && file.error() == QFileDevice::NoError);
     if (file.error() != QFileDevice::NoError)

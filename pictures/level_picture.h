@@ -16,6 +16,10 @@ void decidePaletteDisplay();
 void setPaletteDisplay(bool palette);
 bool paletteDisplay();
 
+// Level pictures are a few hundred kilobytes. The whole file is held in memory until it is
+// decoded, so a larger file than this is refused with the code libjpeg gives when it lacks memory.
+inline constexpr qint64 largestPictureFile = jpegMemoryLimit;
+
 // A loaded level picture: the file's bytes and their header, decoded only when first shown, so
 // that a level change costs no more than reading the file.
 class LevelPicture {

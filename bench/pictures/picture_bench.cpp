@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <jpeglib.h>
 #include <optional>
@@ -50,8 +51,26 @@ QImage photoLike(QSize size, int grainSize = 18)
     return image;
 }
 
+// A picture of one flat colour, whose progressive scans after the first carry almost nothing.
+QImage flat(QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(QColor(90, 120, 60));
+    return image;
+}
+
+// Every file measured here must be one the game reads: a file past the size bound is refused
+// before it is decoded, and the figure would time the refusal instead of the decode.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
+    if (bytes.size() > pictures::largestPictureFile) {
+        std::fprintf(stderr,
+                     "%s would be %.1f MB, past the %.1f MB the game reads: nothing to "
+                     "measure\n",
+                     qPrintable(QFileInfo(path).fileName()), bytes.size() / 1e6,
+                     pictures::largestPictureFile / 1e6);
+        std::exit(1);
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
@@ -252,7 +271,7 @@ QString codeText(const std::optional<int>& code)
 // too tight.
 bool compareDenseScans(QTemporaryDir& folder)
 {
-    const qsizetype sizeLimit = pictures::jpegMemoryLimit;
+    const qsizetype sizeLimit = pictures::largestPictureFile;
     const QString path = folder.filePath(QStringLiteral("dense.jpg"));
     const pictures::JpegWriteOptions progressive{.progressive = true};
     const pictures::JpegWriteOptions dense{.quality = 100, .progressive = true};
@@ -299,9 +318,8 @@ bool compareDenseScans(QTemporaryDir& folder)
         {"baseline 65000 x 464, dense, read only as far as the box",
          pictures::writeJpeg(photoLike(QSize(65000, 464), 127), {.quality = 100})},
         {"4000 x 3000 frame, empty scan repeated 5,000 times",
-         fixtures::withLastScanRepeated(
-             pictures::writeJpeg(QImage(QSize(4000, 3000), QImage::Format_RGB888), progressive),
-             5000)},
+         fixtures::withLastScanRepeated(pictures::writeJpeg(flat(QSize(4000, 3000)), progressive),
+                                        5000)},
     };
     for (const auto& [name, file] : crafted) {
         writeFile(path, file);
@@ -353,9 +371,7 @@ int main(int argc, char** argv)
          fixtures::withFrameSize(tinyProgressive, 7000, 4600)},
         {"progressive 4000 x 3000 repeating a scan",
          fixtures::withLastScanRepeated(
-             pictures::writeJpeg(QImage(QSize(4000, 3000), QImage::Format_RGB888),
-                                 {.progressive = true}),
-             5000)},
+             pictures::writeJpeg(flat(QSize(4000, 3000)), {.progressive = true}), 5000)},
     };
     writeFile(folder.filePath(QStringLiteral("tiny.jpg")), tiny);
     for (const auto& [name, file] : crafted) {

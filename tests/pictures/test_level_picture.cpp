@@ -161,7 +161,7 @@ private slots:
     {
         QFile huge(QStringLiteral("DATA/1/1.jpg"));
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(pictures::jpegMemoryLimit + 1));
+        QVERIFY(huge.resize(pictures::largestPictureFile + 1));
         huge.close();
         widgets::PictureBox pictureBox;
 
