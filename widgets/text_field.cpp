@@ -6,13 +6,40 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QValidator>
 #include <limits>
 #include <qdrawutil.h>
 
 namespace widgets {
 
 namespace {
+
 constexpr int edgeWidth = 2;
+
+// QLineEdit runs its validator on every change, typed, pasted, dropped or set, and takes the
+// text the validator hands back: the one place that sees them all. CR LF is one break and so
+// one space; the paragraph and line separators end a line in a text area as well.
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        for (qsizetype at = 0; at < input.size(); ++at) {
+            const QChar c = input[at];
+            if (c == u'\r' && at + 1 < input.size() && input[at + 1] == u'\n') {
+                input.remove(at + 1, 1);
+                if (position > at + 1)
+                    --position;
+            }
+            if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                input[at] = u' ';
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
@@ -24,6 +51,7 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     setFrame(false);
     setTextMargins(edgeWidth, edgeWidth, edgeWidth, edgeWidth);
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new OneLine(this));
     resize(width(), QFontMetrics(font()).height() + 8);
 }
 

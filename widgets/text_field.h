@@ -6,7 +6,9 @@ namespace widgets {
 
 // A one-line entry on white whatever its parent's colour, with the classic sunken 3-D edge,
 // as tall as its font's line plus 8 pixels, that selects its whole text whenever the keyboard
-// brings the focus to it (QLineEdit keeps an existing selection instead).
+// brings the focus to it (QLineEdit keeps an existing selection instead), and whose text is
+// always one line: a line break that reaches it, pasted, dropped or set, becomes a space, as
+// in the one-line fields of browsers and GTK (QLineEdit keeps it).
 class TextField : public QLineEdit {
 public:
     explicit TextField(QWidget* parent = nullptr);

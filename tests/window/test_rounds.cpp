@@ -14,7 +14,9 @@
 #include "window/form.h"
 #include "window/list_views.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -281,6 +283,47 @@ private slots:
         views::loadList(names, QStringLiteral("DATA/Name.txt"));
         QCOMPARE(views::readText(names), name + QStringLiteral("\r\n"));
         QVERIFY(errors.messages.isEmpty());
+    }
+
+    // Pasted at the cursor after "Zor"; the list view gets the field's one line.
+    void pastedLineBreaksBecomeSpacesAndReadyAddsOneNameLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("CR LF is one space") << "a\r\nb"
+                                            << "Zora bvel" << 6;
+        QTest::newRow("lone LF and lone CR") << "a\nb\rc"
+                                             << "Zora b cvel" << 8;
+        QTest::newRow("two CR LF in a row") << "\r\n\r\n"
+                                            << "Zor  vel" << 5;
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("a\u2028b\u2029") << "Zora b vel" << 7;
+        QTest::newRow("a copied line with its break") << "Мирон\r\n"
+                                                      << "ZorМирон vel" << 9;
+    }
+    void pastedLineBreaksBecomeSpacesAndReadyAddsOneNameLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, name);
+        QFETCH(int, cursor);
+        TForm1 form;
+        form.Panel2->setVisible(true);
+        form.Edit1->setCursorPosition(3);
+        QGuiApplication::clipboard()->setText(pasted);
+        form.Edit1->paste();
+        QCOMPARE(form.Edit1->text(), name);
+        QCOMPARE(form.Edit1->cursorPosition(), cursor);
+        handle(form, &TForm1::Button1Click, form.Button1);
+        QCOMPARE(views::readText(*form.RichEdit1), name + QStringLiteral("\r\n"));
+        QCOMPARE(views::readText(*form.RichEdit2), QStringLiteral("0\r\n"));
+    }
+
+    void nameSetWithLineBreaksIsOneLine()
+    {
+        TForm1 form;
+        form.Edit1->setText(QStringLiteral("Ян\r\nЛи\n"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Ян Ли "));
     }
 
     void emptyNameAddsOnlyTheAttemptCount()
