@@ -7,9 +7,9 @@
 //   picture_bench --dense    only the files of dense scans
 //   picture_bench --peak F   (internal) loads and paints F, prints the peak resident kilobytes
 
-#include "jpeg_fixtures.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/level_picture.h"
+#include "support/jpeg_fixtures.h"
 #include "widgets/picture_box.h"
 #include "window/level_picture_box.h"
 

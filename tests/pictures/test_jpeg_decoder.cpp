@@ -1,6 +1,6 @@
-#include "jpeg_fixtures.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/jpeg_writer.h"
+#include "support/jpeg_fixtures.h"
 
 #include <QTest>
 

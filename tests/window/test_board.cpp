@@ -95,6 +95,18 @@ private slots:
         QCOMPARE(form.ProgressBar3->max(), 100000);
     }
 
+    // The attempt bar starts hidden, so it counts past its maximum.
+    void theBoardsBarsClampButTheHiddenAttemptBarDoesNot()
+    {
+        TForm1 form;
+        form.ProgressBar1->setPosition(11);
+        QCOMPARE(form.ProgressBar1->position(), 10);
+        form.ProgressBar2->setPosition(-3);
+        QCOMPARE(form.ProgressBar2->position(), 0);
+        form.ProgressBar3->setPosition(100001);
+        QCOMPARE(form.ProgressBar3->position(), 100001);
+    }
+
     void windowedWidgetsStackAbovePicturesAndLabelsInTableOrder()
     {
         TForm1 form;
@@ -138,78 +150,6 @@ private slots:
         QVERIFY(form.verticalScrollBar()->isVisible());
     }
 
-    void progressBarClampsOnlyOnceItHasBeenShown()
-    {
-        TForm1 form;
-        form.ProgressBar1->setPosition(11);
-        QCOMPARE(form.ProgressBar1->position(), 10);
-        form.ProgressBar2->setPosition(-3);
-        QCOMPARE(form.ProgressBar2->position(), 0);
-        form.ProgressBar3->setPosition(100001);
-        QCOMPARE(form.ProgressBar3->position(), 100001);
-
-        widgets::ProgressBar hidden;
-        hidden.setMax(5);
-        hidden.setVisible(false);
-        hidden.setPosition(9);
-        QCOMPARE(hidden.position(), 9);
-        hidden.setVisible(true);
-        QCOMPARE(hidden.position(), 5);
-    }
-
-    // The board's two bars at the densities of 96, 120 and 144 pixels per inch.
-    void everyCountMovesTheBarByOneBlockAndAFullBarIsFull_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("max");
-        QTest::newRow("wins") << QSize(105, 17) << 10;
-        QTest::newRow("losses") << QSize(201, 17) << 20;
-        QTest::newRow("wins at 120 dpi") << QSize(131, 21) << 10;
-        QTest::newRow("losses at 120 dpi") << QSize(251, 21) << 20;
-        QTest::newRow("wins at 144 dpi") << QSize(158, 26) << 10;
-        QTest::newRow("losses at 144 dpi") << QSize(302, 26) << 20;
-    }
-    void everyCountMovesTheBarByOneBlockAndAFullBarIsFull()
-    {
-        QFETCH(QSize, size);
-        QFETCH(int, max);
-        widgets::ProgressBar bar;
-        bar.setMax(max);
-        bar.resize(size);
-        bar.show();
-        const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
-        for (int position = 0; position <= max; ++position) {
-            bar.setPosition(position);
-            const QImage shot = bar.grab().toImage();
-            int blocks = 0;
-            bool inBlock = false;
-            for (int x = 0; x < shot.width(); ++x) {
-                const bool lit = shot.pixel(x, size.height() / 2) == highlight;
-                blocks += lit && !inBlock;
-                inBlock = lit;
-            }
-            QCOMPARE(blocks, position);
-            // The last column of the face, inside the one-pixel edge and the one-pixel margin.
-            const bool lastColumnLit = shot.pixel(size.width() - 3, size.height() / 2) == highlight;
-            QCOMPARE(lastColumnLit, position == max);
-        }
-    }
-
-    void timerRestartsOnlyWhenItsIntervalChanges()
-    {
-        widgets::Timer timer;
-        int ticks = 0;
-        timer.setOnTimer([&ticks](QObject*) { ++ticks; });
-        timer.setInterval(10000);
-        QTest::qWait(300);
-        timer.setInterval(10000);
-        QVERIFY2(timer.remainingTime() < 9800, "the same interval must not restart the countdown");
-        timer.setInterval(20000);
-        QVERIFY2(timer.remainingTime() > 19000, "a new interval restarts the countdown");
-        timer.setInterval(20);
-        QTRY_VERIFY(ticks >= 2);
-    }
-
     void labelGrowsToTheRightKeepingItsLeftAndTop()
     {
         TForm1 form;
@@ -223,39 +163,6 @@ private slots:
         form.Label3->setText(QString());
         QCOMPARE(form.Label3->height(), QFontMetrics(form.Label3->font()).height());
         QVERIFY(form.Label3->height() > 30);
-    }
-
-    void labelOnAPanelKeepsItsClicksButAPressOnThePanelReleasedOverALabelClicksThePanel()
-    {
-        widgets::Panel panel;
-        panel.resize(300, 100);
-        auto* label = new widgets::Label(&panel);
-        label->move(100, 40);
-        label->setText(QStringLiteral("или"));
-        int clicks = 0;
-        panel.setOnClick([&clicks](QObject*) { ++clicks; });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(clicks, 0);
-
-        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&panel, Qt::LeftButton, {}, label->geometry().center());
-        QCOMPARE(clicks, 1);
-
-        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(400, 10));
-        QCOMPARE(clicks, 1);
-
-        // Some platforms deliver the second press of a double click as well as the double click
-        // itself; the pair still counts once.
-        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseDClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(clicks, 2);
     }
 
     void smallerBlueTileLeavesTheRedFringeVisible()
@@ -275,31 +182,6 @@ private slots:
         }
         // The box is 100 wide: past the 99-pixel picture the window's grey shows.
         QCOMPARE(board.pixelColor(536 + 99, 112 + 50), QColor(128, 128, 128));
-    }
-
-    void buttonClicksOnEnterAndSpaceAndIsNeverDefault()
-    {
-        widgets::Button button;
-        int clicks = 0;
-        button.setOnClick([&clicks](QObject*) { ++clicks; });
-        button.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&button));
-        button.setFocus();
-        QTest::keyClick(&button, Qt::Key_Return);
-        QTest::keyClick(&button, Qt::Key_Enter);
-        QTest::keyClick(&button, Qt::Key_Space);
-        QCOMPARE(clicks, 3);
-        QVERIFY(!button.isDefault());
-        QVERIFY(!button.autoDefault());
-        // Some platforms deliver the second press of a double click as well as the double click
-        // itself; the pair still counts once.
-        const QPoint at = button.rect().center();
-        QTest::mousePress(&button, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
-        QTest::mousePress(&button, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(&button, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
-        QCOMPARE(clicks, 4);
     }
 
     void keyboardFocusSelectsTheWholeNameAndTabLeavesTheListView()

@@ -2,6 +2,7 @@
 #include "support/files.h"
 #include "support/game_folder.h"
 #include "support/handlers.h"
+#include "support/rounds.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -25,13 +26,11 @@ const QString won = QStringLiteral("ВЫЙГРАЛ");
 const QString lost = QStringLiteral("ПРОИГРАЛ");
 const QString bannerCaption = QStringLiteral("ПРОИГРАЛ        ВЫЙГРАЛ");
 
-void playRound(TForm1& form, bool win)
+// No tick moves the hand in these tests: it shows what the test sets.
+void playRoundAgainstScissors(TForm1& form, bool win)
 {
-    using board::Gesture;
-    form.Label2->setText(QLatin1String(board::digit(Gesture::Scissors)));
-    const GestureTiles& picked = tiles(win ? Gesture::Scissors : Gesture::Rock);
-    handle(form, picked.pick, form.*picked.player);
-    handle(form, &TForm1::Panel1Click, form.Panel1);
+    form.Label2->setText(QLatin1String(board::digit(board::Gesture::Scissors)));
+    playRound(form, win);
 }
 
 void setCounters(TForm1& form, int wins, int losses)
@@ -117,7 +116,7 @@ private slots:
         GameFolder folder;
         ErrorRecorder errors;
         TForm1 form;
-        playRound(form, true);
+        playRoundAgainstScissors(form, true);
         QCOMPARE(form.ProgressBar1->position(), 1);
         QCOMPARE(form.ProgressBar2->position(), 0);
         QCOMPARE(form.Panel1->geometry(), QRect(296, 8, 417, 89));
@@ -168,7 +167,7 @@ private slots:
         form.Label10->setText(level);
         setCounters(form, wins, losses);
         form.show();
-        playRound(form, win);
+        playRoundAgainstScissors(form, win);
         QCOMPARE(form.Label10->text(), newLevel);
         QCOMPARE(form.ProgressBar1->position(), newWins);
         QCOMPARE(form.ProgressBar2->position(), newLosses);
@@ -188,7 +187,7 @@ private slots:
         form.Label10->setText(QStringLiteral("7"));
         form.ProgressBar3->setPosition(316);
         setCounters(form, 9, 19);
-        playRound(form, true);
+        playRoundAgainstScissors(form, true);
         QVERIFY(!form.Panel2->isHidden());
         QCOMPARE(form.Panel2->text(), QStringLiteral("317"));
         QCOMPARE(form.Label10->text(), QStringLiteral("7"));
@@ -208,7 +207,7 @@ private slots:
         handle(form, &TForm1::FormCreate, &form);
         form.show();
         setCounters(form, 9, 5);
-        playRound(form, true);
+        playRoundAgainstScissors(form, true);
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY2(
             errors.messages.first().startsWith(
@@ -221,7 +220,7 @@ private slots:
         QCOMPARE(form.Panel1->text(), bannerCaption); // the steps before the error stay done
 
         folder.addPictures({2});
-        playRound(form, false);
+        playRoundAgainstScissors(form, false);
         QCOMPARE(errors.messages.size(), 1);
         QCOMPARE(form.Label10->text(), QStringLiteral("2"));
         QCOMPARE(form.ProgressBar1->position(), 0);
@@ -236,7 +235,7 @@ private slots:
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
         setCounters(form, 9, 0);
-        playRound(form, true);
+        playRoundAgainstScissors(form, true);
         QVERIFY(!form.Panel2->isHidden());
         QCOMPARE(errors.messages.size(), 1);
         QVERIFY(errors.messages.first().startsWith(QStringLiteral("Cannot open file \"")));

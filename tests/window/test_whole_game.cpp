@@ -1,6 +1,7 @@
 #include "support/error_recorder.h"
 #include "support/game_folder.h"
 #include "support/handlers.h"
+#include "support/rounds.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -33,10 +34,7 @@ class WholeGame : public QObject {
     void playRound(bool win)
     {
         QTRY_VERIFY(board::gestureShown(form->Label2->text()));
-        const board::Gesture shown = *board::gestureShown(form->Label2->text());
-        const board::Gesture picked =
-            win ? shown : board::gestures[(std::size_t(shown) + 1) % board::gestures.size()];
-        click(form->*tiles(picked).player, {50, 50});
+        click(form->*tiles(gestureToPick(*form, win)).player, {50, 50});
         QCOMPARE(form->Label1->text(),
                  win ? QStringLiteral("ВЫЙГРАЛ") : QStringLiteral("ПРОИГРАЛ"));
         // A click on a result word does nothing; the grey background closes the round.

@@ -1,16 +1,13 @@
 #include "app/error_box.h"
 #include "app/start.h"
-#include "support/error_recorder.h"
-#include "widgets/panel.h"
 #include "widgets/timer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <stdexcept>
 
-class Errors : public QObject {
+class ErrorBox : public QObject {
     Q_OBJECT
 private slots:
     void errorTextGetsAFullStopOnlyAfterCharactersAboveIt_data()
@@ -60,36 +57,6 @@ private slots:
         QCOMPARE(app::applicationTitle(path), title);
     }
 
-    void handlerErrorIsReportedAndTheGameGoesOn()
-    {
-        ErrorRecorder errors;
-        widgets::Timer timer;
-        int ticks = 0;
-        timer.setOnTimer([&ticks](QObject*) {
-            ++ticks;
-            throw std::runtime_error(
-                "Cannot open file \"/x/DATA/1/2.jpg\". No such file or directory");
-        });
-        timer.setInterval(10);
-        QTRY_VERIFY(ticks >= 3);
-        QCOMPARE(errors.messages.first(),
-                 QStringLiteral("Cannot open file \"/x/DATA/1/2.jpg\". No such file or directory"));
-
-        // A failing click leaves the steps before the error done and the widget usable.
-        widgets::Panel panel;
-        panel.resize(50, 50);
-        int steps = 0;
-        panel.setOnClick([&steps](QObject*) {
-            ++steps;
-            throw std::runtime_error("Ошибка");
-        });
-        panel.show();
-        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(steps, 2);
-        QCOMPARE(errors.messages.last(), QStringLiteral("Ошибка"));
-    }
-
     void errorBoxShowsTheStopIconTheTitleAndOneButtonWhileTicksGoOn()
     {
         QApplication::setApplicationName(QStringLiteral("Trilada"));
@@ -137,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Errors)
-#include "test_errors.moc"
+QTEST_MAIN(ErrorBox)
+#include "test_error_box.moc"

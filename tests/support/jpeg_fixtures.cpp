@@ -1,4 +1,4 @@
-#include "jpeg_fixtures.h"
+#include "support/jpeg_fixtures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

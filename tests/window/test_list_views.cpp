@@ -120,4 +120,4 @@ private slots:
 };
 
 QTEST_MAIN(ListLines)
-#include "test_list_lines.moc"
+#include "test_list_views.moc"
