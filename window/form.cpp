@@ -1,5 +1,6 @@
 #include "window/form.h"
 
+#include "assets/pictures.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,22 +24,22 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* picturePath(layout::TilePicture picture)
+const char* pictureName(layout::TilePicture picture)
 {
     using layout::TilePicture;
     switch (picture) {
     case TilePicture::RedRock:
-        return ":/assets/red_rock.png";
+        return "red_rock";
     case TilePicture::RedScissors:
-        return ":/assets/red_scissors.png";
+        return "red_scissors";
     case TilePicture::RedPaper:
-        return ":/assets/red_paper.png";
+        return "red_paper";
     case TilePicture::BlueRock:
-        return ":/assets/blue_rock.png";
+        return "blue_rock";
     case TilePicture::BlueScissors:
-        return ":/assets/blue_scissors.png";
+        return "blue_scissors";
     case TilePicture::BluePaper:
-        return ":/assets/blue_paper.png";
+        return "blue_paper";
     case TilePicture::None:
         break;
     }
@@ -50,8 +52,7 @@ std::shared_ptr<widgets::Picture> tilePicture(layout::TilePicture tile)
     static std::map<layout::TilePicture, std::shared_ptr<widgets::Picture>> loaded;
     auto& picture = loaded[tile];
     if (!picture)
-        picture =
-            std::make_shared<widgets::StillPicture>(QImage(QString::fromLatin1(picturePath(tile))));
+        picture = std::make_shared<widgets::StillPicture>(assets::picture(pictureName(tile)));
     return picture;
 }
 
@@ -122,7 +123,7 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("ТРИЛАДА"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(assets::picture("icon"))));
     setFont(layout::windowDefaultFont());
     setFrameShape(QFrame::NoFrame);
     // Only the widgets the table gives a tab place take the keyboard focus; the window itself

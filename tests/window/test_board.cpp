@@ -1,3 +1,4 @@
+#include "assets/pictures.h"
 #include "support/error_recorder.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
@@ -172,8 +173,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage board = form.client()->grab().toImage();
-        const QImage red(QStringLiteral(":/assets/red_rock.png"));
-        const QImage blue(QStringLiteral(":/assets/blue_rock.png"));
+        const QImage red = assets::picture("red_rock");
+        const QImage blue = assets::picture("blue_rock");
         QCOMPARE(blue.size(), QSize(98, 98));
         for (int along : {10, 50, 90}) {
             QCOMPARE(board.pixelColor(536 + 98, 112 + along), red.pixelColor(98, along));
