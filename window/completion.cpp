@@ -6,12 +6,16 @@
 #include "window/form.h"
 #include "window/list_views.h"
 
+// The focus goes to "Сохранить" in the place of "Готово": left to Qt, hiding the focused
+// button would pass it on into the names list, where a stray Return, Space or letter edits
+// the entries just appended. On the button those keys save, which is harmless.
 void TForm1::Button1Click(QObject*)
 {
     views::appendEntry(*RichEdit1, Edit1->text());
     views::appendEntry(*RichEdit2, Label12->text());
     Button2->setVisible(true);
     Button1->setVisible(false);
+    Button2->setFocus(Qt::OtherFocusReason);
 }
 
 // The two lists are one hall of fame: both files are replaced together or not at all, so a

@@ -1,7 +1,8 @@
 // The built game in its own window on a private X server, played with real pointer and key
 // events and checked by reading the screen back: what the offscreen tests cannot see. One game
-// runs through the whole suite, from the board at start to a saved hall of fame; each test
-// goes on from where the one before left it.
+// runs through the suite, from the board at start to a saved hall of fame; each test goes on
+// from where the one before left it. The last test plays a second game to its completion
+// screen in the same folder.
 #include "support/files.h"
 #include "support/game_folder.h"
 #include "x_display.h"
@@ -237,6 +238,18 @@ class RealWindow : public QObject {
         return histories;
     }
 
+    // Wins rounds until the last one on level 7 and closes it: the completion screen shows.
+    bool playToCompletion()
+    {
+        for (int rounds = 0; rounds < 200 && !(level() == 7 && wins() == 9); ++rounds)
+            if (!(pickAWin() && closeRound()))
+                return false;
+        if (!(level() == 7 && wins() == 9 && pickAWin()))
+            return false;
+        x->click(onScreen(resultBackground));
+        return QTest::qWaitFor([this] { return pixel(nameFieldSpot) == white; }, 5000);
+    }
+
     QStringList listLines(const QString& path)
     {
         QProcess tool;
@@ -255,6 +268,12 @@ private slots:
 
         x = std::make_unique<XDisplay>();
         QVERIFY2(x->isOpen(), qPrintable(x->errorText()));
+        QVERIFY(x->bindCharacters(typedName));
+        startGame();
+    }
+
+    void startGame()
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), x->name());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -278,7 +297,6 @@ private slots:
         QVERIFY2(window, "the game's window did not appear");
         // No window manager runs here; give the new window the focus as one would.
         x->focus(window);
-        QVERIFY(x->bindCharacters(typedName));
         origin = x->origin(window);
         QVERIFY(QRect(QPoint(0, 0), x->size()).contains(visibleBoard.translated(origin)));
     }
@@ -438,6 +456,32 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(file.read(5) == "{\\rtf", path);
         }
+    }
+
+    // "Сохранить" takes the focus from "Готово": Return and Space save, "q" does nothing, and
+    // none of them edits a list. A second game in the same folder, with the first one's lists.
+    void keysAfterReadyGoToSaveAndEditNoList()
+    {
+        const QStringList oldNames = listLines(QStringLiteral("DATA/Name.txt"));
+        const QStringList oldRecords = listLines(QStringLiteral("DATA/Record.txt"));
+        QCOMPARE(oldNames.size(), 2);
+        stopProcess(game);
+        attempts = 0;
+        startGame();
+        QVERIFY(QTest::qWaitFor([this] { return computerShows() >= 0; }, 5000));
+        QVERIFY(playToCompletion());
+
+        x->click(onScreen(readyButton));
+        for (const char* key : {"Return", "space", "q"})
+            QVERIFY2(x->pressKey(key), key);
+        QTest::qWait(200);
+        saveScreenshot("after-ready-keys");
+        x->click(onScreen(readyButton)); // "Сохранить", in the place of "Готово"
+
+        const QStringList names = oldNames + QStringList{QStringLiteral("Zorvel")};
+        const QStringList records = oldRecords + QStringList{QString::number(attempts)};
+        QTRY_COMPARE_WITH_TIMEOUT(listLines(QStringLiteral("DATA/Name.txt")), names, 5000);
+        QCOMPARE(listLines(QStringLiteral("DATA/Record.txt")), records);
     }
 };
 

@@ -236,6 +236,19 @@ bool XDisplay::type(const QString& text)
     return true;
 }
 
+bool XDisplay::pressKey(const char* keysymName)
+{
+    const KeySym symbol = XStringToKeysym(keysymName);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(connection_, symbol);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(connection_, code, True, CurrentTime);
+    XTestFakeKeyEvent(connection_, code, False, CurrentTime);
+    XSync(connection_, False);
+    QThread::msleep(30);
+    return true;
+}
+
 QImage XDisplay::grab(const QRect& area)
 {
     XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), area.x(), area.y(),

@@ -46,6 +46,9 @@ public:
     bool bindCharacters(const QString& characters);
     // Presses and releases the bound key of each character in turn.
     bool type(const QString& text);
+    // Presses and releases the key that the server's own keymap gives an X keysym name
+    // ("Return", "space", "q").
+    bool pressKey(const char* keysymName);
 
     // The screen's pixels in one request, so that they all show the same moment.
     QImage grab(const QRect& area);

@@ -2,7 +2,9 @@
 #include "support/game_folder.h"
 #include "support/handlers.h"
 #include "widgets/button.h"
+#include "widgets/label.h"
 #include "widgets/panel.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 #include "window/form.h"
 
@@ -44,6 +46,44 @@ private slots:
         QVERIFY(form.Button1->isHidden());
         QVERIFY(QFile::exists(QStringLiteral("DATA/Name.txt")));
         QVERIFY(QFile::exists(QStringLiteral("DATA/Record.txt")));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    // Whether the keyboard or the pointer pressed "Готово", the keys after it go to "Сохранить"
+    // and edit no list.
+    void keysAfterReadyGoToSaveAndNeverEditAList_data()
+    {
+        QTest::addColumn<bool>("readyFocused");
+        QTest::newRow("ready pressed with Space") << true;
+        QTest::newRow("ready clicked") << false;
+    }
+    void keysAfterReadyGoToSaveAndNeverEditAList()
+    {
+        QFETCH(bool, readyFocused);
+        GameFolder folder;
+        QDir().mkpath(QStringLiteral("DATA"));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Label12->setText(QStringLiteral("73"));
+        form.Panel2->setVisible(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        if (readyFocused) {
+            form.Button1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form.Button1, Qt::Key_Space);
+        } else {
+            form.Edit1->setFocus(Qt::TabFocusReason);
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        }
+        QCOMPARE(QApplication::focusWidget(), form.Button2);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Q})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(form.RichEdit1->text(), QStringLiteral("Zorvel\n"));
+        QCOMPARE(form.RichEdit2->text(), QStringLiteral("73\n"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Zorvel"));
+        QVERIFY(QFile::exists(QStringLiteral("DATA/Name.txt"))); // Return or Space saved
         QVERIFY(errors.messages.isEmpty());
     }
 
