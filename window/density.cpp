@@ -10,13 +10,6 @@
 
 namespace layout {
 
-namespace {
-int scaled(int value, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(double(value) * numerator / denominator));
-}
-} // namespace
-
 void adaptDensity(TForm1& form, double pixelsPerInch)
 {
     QFont windowFont = form.font();
@@ -33,21 +26,7 @@ void adaptDensity(TForm1& form, double pixelsPerInch)
     if (measured == reference)
         return;
 
-    for (const WidgetRow& row : table()) {
-        QWidget* widget = layout::widget(form, row);
-        if (!widget)
-            continue;
-        const QRect bounds = widget->geometry();
-        widget->setGeometry(scaled(bounds.x(), measured, reference),
-                            scaled(bounds.y(), measured, reference),
-                            scaled(bounds.width(), measured, reference),
-                            scaled(bounds.height(), measured, reference));
-        if (row.font.face != Face::WindowDefault) {
-            QFont own = widget->font();
-            own.setPixelSize(scaled(own.pixelSize(), measured, reference));
-            widget->setFont(own);
-        }
-    }
+    scale(form, measured, reference);
 }
 
 double screenPixelsPerInch()

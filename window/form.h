@@ -54,7 +54,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildLayout();
     void pick(board::Gesture gesture);
     void fitClientToContents();
 

@@ -1,5 +1,6 @@
 #include "window/layout.h"
 
+#include "assets/pictures.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -13,6 +14,11 @@
 #include <QApplication>
 #include <QFont>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <type_traits>
 
 namespace layout {
 
@@ -33,7 +39,7 @@ constexpr FontSpec resultWord = sans32(Colour::Red);
 constexpr FontSpec congratulation = serif(48, Colour::Navy);
 
 // clang-format off
-const std::array rows = {
+constexpr std::array rows = {
     WidgetRow{WIDGET(Image1), .bounds = {536, 112, 100, 100}, .picture = TilePicture::RedRock},
     WidgetRow{WIDGET(Image2), .bounds = {640, 112, 100, 100}, .picture = TilePicture::RedScissors},
     WidgetRow{WIDGET(Image3), .bounds = {744, 112, 100, 100}, .picture = TilePicture::RedPaper},
@@ -81,11 +87,210 @@ const std::array rows = {
 
 #undef WIDGET
 
+// The mistakes a row can make that would otherwise build and run. Each check gives the index of
+// the first row that makes it, or -1, so that the compiler's note names the row.
+
+// Clickable kinds take their handler on a click, the timer on its tick; any other kind would
+// drop it without a word.
+template <class Widget>
+constexpr bool takesHandler = std::is_same_v<Widget, widgets::Timer> || requires(Widget& widget)
+{
+    widget.setOnClick(widgets::ClickHandler());
+};
+
+constexpr int rowWithAHandlerItsKindCannotTake()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].handler &&
+            !std::visit([]<class Widget>(Widget* TForm1::*) { return takesHandler<Widget>; },
+                        rows[i].member))
+            return int(i);
+    return -1;
+}
+
+// A widget is made once; a second row would make another and leave the first unreachable.
+constexpr int rowOfAWidgetMadeTwice()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (rows[j].member == rows[i].member)
+                return int(i);
+    return -1;
+}
+
+// The builder makes each widget on its parent, which must then exist: a parent's row comes first.
+constexpr int rowBeforeItsParent()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].parent)
+            continue;
+        bool made = false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (const auto* panel = std::get_if<widgets::Panel * TForm1::*>(&rows[j].member))
+                made = made || *panel == rows[i].parent;
+        if (!made)
+            return int(i);
+    }
+    return -1;
+}
+
+// The Tab key visits one parent's widgets in their tab order; two with one place have no order.
+constexpr int rowSharingATabPlace()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (rows[i].tabOrder >= 0 && rows[i].tabOrder == rows[j].tabOrder &&
+                rows[i].parent == rows[j].parent)
+                return int(i);
+    return -1;
+}
+
+static_assert(rowWithAHandlerItsKindCannotTake() == -1,
+              "a row has a handler that its widget kind cannot take");
+static_assert(rowOfAWidgetMadeTwice() == -1, "a widget has two rows");
+static_assert(rowBeforeItsParent() == -1, "a row comes before the row of its parent");
+static_assert(rowSharingATabPlace() == -1, "two rows of one parent share a tab place");
+
+const char* pictureName(TilePicture picture)
+{
+    switch (picture) {
+    case TilePicture::RedRock:
+        return "red_rock";
+    case TilePicture::RedScissors:
+        return "red_scissors";
+    case TilePicture::RedPaper:
+        return "red_paper";
+    case TilePicture::BlueRock:
+        return "blue_rock";
+    case TilePicture::BlueScissors:
+        return "blue_scissors";
+    case TilePicture::BluePaper:
+        return "blue_paper";
+    case TilePicture::None:
+        break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<widgets::Picture> tilePicture(TilePicture tile)
+{
+    // The player's and the computer's red tiles show the same pictures; load each once.
+    static std::map<TilePicture, std::shared_ptr<widgets::Picture>> loaded;
+    auto& picture = loaded[tile];
+    if (!picture)
+        picture = std::make_shared<widgets::StillPicture>(assets::picture(pictureName(tile)));
+    return picture;
+}
+
+void applyAppearance(QWidget& widget, const WidgetRow& row)
+{
+    widget.setObjectName(QString::fromLatin1(row.name));
+    widget.setGeometry(row.bounds);
+    QPalette colours = widget.palette();
+    if (row.font.face != Face::WindowDefault) {
+        widget.setFont(font(row.font));
+        const QColor ink = colour(row.font.colour);
+        colours.setColor(QPalette::WindowText, ink);
+        colours.setColor(QPalette::Text, ink);
+        colours.setColor(QPalette::ButtonText, ink);
+    }
+    if (row.colour != Colour::Unset)
+        colours.setColor(QPalette::Window, colour(row.colour));
+    widget.setPalette(colours);
+}
+
+QString text(const WidgetRow& row)
+{
+    return QString::fromUtf8(row.text ? row.text : "");
+}
+
+// Kind-specific properties, one overload per widget kind of the table.
+void configure(widgets::Label& label, const WidgetRow& row)
+{
+    label.setText(text(row));
+}
+void configure(widgets::TextField& field, const WidgetRow& row)
+{
+    field.setText(text(row));
+}
+void configure(widgets::TextArea& view, const WidgetRow& row)
+{
+    view.setText(text(row));
+}
+void configure(widgets::ProgressBar& bar, const WidgetRow& row)
+{
+    bar.setMax(row.max);
+}
+void configure(widgets::Panel& panel, const WidgetRow& row)
+{
+    panel.setText(text(row));
+}
+void configure(widgets::PictureBox& box, const WidgetRow& row)
+{
+    if (row.picture != TilePicture::None)
+        box.setPicture(tilePicture(row.picture));
+}
+void configure(widgets::Button& button, const WidgetRow& row)
+{
+    button.setText(text(row));
+}
+
+// The row's handler as the widget calls it, bound to the window once here for every kind.
+std::function<void(QObject*)> boundHandler(TForm1& form, const WidgetRow& row)
+{
+    return [&form, handler = row.handler](QObject* sender) {
+        (form.*handler)(sender);
+    };
+}
+
+int scaled(int value, int numerator, int denominator)
+{
+    return static_cast<int>(std::lround(double(value) * numerator / denominator));
+}
+
 } // namespace
 
 std::span<const WidgetRow> table()
 {
     return rows;
+}
+
+void build(TForm1& form)
+{
+    std::map<QWidget*, std::multimap<int, QWidget*>> tabChains;
+    for (const WidgetRow& row : rows) {
+        QWidget* parent = row.parent ? static_cast<QWidget*>(form.*row.parent) : form.client();
+        std::visit(
+            [&]<class Widget>(Widget* TForm1::*member) {
+                if constexpr (std::is_same_v<Widget, widgets::Timer>) {
+                    auto* timer = new widgets::Timer(&form);
+                    timer->setObjectName(QString::fromLatin1(row.name));
+                    timer->setOnTimer(boundHandler(form, row));
+                    timer->setInterval(row.interval);
+                    form.*member = timer;
+                } else {
+                    auto* widget = new Widget(parent);
+                    form.*member = widget;
+                    applyAppearance(*widget, row);
+                    configure(*widget, row);
+                    if constexpr (takesHandler<Widget>)
+                        if (row.handler)
+                            widget->setOnClick(boundHandler(form, row));
+                    widget->setVisible(row.visible);
+                    if (row.tabOrder >= 0)
+                        tabChains[parent].emplace(row.tabOrder, widget);
+                }
+            },
+            row.member);
+    }
+    for (const auto& [parent, chain] : tabChains) {
+        QWidget* previous = nullptr;
+        for (const auto& [order, widget] : chain) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
 }
 
 QWidget* widget(const TForm1& form, const WidgetRow& row)
@@ -98,6 +303,25 @@ QWidget* widget(const TForm1& form, const WidgetRow& row)
                 return nullptr;
         },
         row.member);
+}
+
+void scale(TForm1& form, int numerator, int denominator)
+{
+    for (const WidgetRow& row : rows) {
+        QWidget* widget = layout::widget(form, row);
+        if (!widget)
+            continue;
+        const QRect bounds = widget->geometry();
+        widget->setGeometry(scaled(bounds.x(), numerator, denominator),
+                            scaled(bounds.y(), numerator, denominator),
+                            scaled(bounds.width(), numerator, denominator),
+                            scaled(bounds.height(), numerator, denominator));
+        if (row.font.face != Face::WindowDefault) {
+            QFont own = widget->font();
+            own.setPixelSize(scaled(own.pixelSize(), numerator, denominator));
+            widget->setFont(own);
+        }
+    }
 }
 
 QFont font(const FontSpec& style)

@@ -7,8 +7,9 @@
 #include <span>
 #include <variant>
 
-// The window's widgets as data: one row per widget in creation order. The member pointer of a
-// row both names the widget and fixes its kind, so a misspelt widget fails to compile.
+// The window's widgets as data: one row per widget in creation order, made by build(). The
+// member pointer of a row both names the widget and fixes its kind, so a misspelt widget fails to
+// compile; the rules a row must keep are static_asserts beside the table in layout.cpp.
 namespace layout {
 
 // Faces the board was designed with, mapped to installed faces of the same character heights.
@@ -46,8 +47,14 @@ struct WidgetRow {
 
 std::span<const WidgetRow> table();
 
+// Makes every row's widget on the window, in table order, with its handler bound.
+void build(TForm1& form);
+
 // The widget a row made, or null for the timer, which is no widget.
 QWidget* widget(const TForm1& form, const WidgetRow& row);
+
+// Scales every widget's bounds and own font by numerator / denominator, rounded.
+void scale(TForm1& form, int numerator, int denominator);
 
 QFont font(const FontSpec& style);
 QFont windowDefaultFont();
