@@ -6,8 +6,10 @@
 #include "window/board.h"
 #include "window/density.h"
 #include "window/form.h"
+#include "window/layout.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 namespace app {
@@ -27,8 +29,21 @@ void prepareApplication()
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
+// The error box, its button and whatever else Qt draws for the game (the title bar it draws
+// itself on Wayland, a text field's menu) take the application's font. The platform's is the
+// generic sans family, which fontconfig resolves to whatever face it finds first on a desktop
+// that lacks its usual ones: Liberation Mono where only the fonts the package depends on are
+// installed. The board's own sans face instead, at the platform's size.
+void setApplicationFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({layout::windowDefaultFont().family()});
+    QApplication::setFont(font);
+}
+
 void setUpApplication(QApplication&)
 {
+    setApplicationFont();
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
     widgets::setErrorReporter(showErrorBox);
     pictures::decidePaletteDisplay();

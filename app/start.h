@@ -17,6 +17,10 @@ int run(int argc, char* argv[]);
 // folder, cut at the first ".", its first character kept and the rest in lower case.
 QString applicationTitle(const QString& programFileName);
 
+// Every text Qt draws for the game outside the board, the error box first, in the board's sans
+// face: one the package depends on, never the desktop's generic family.
+void setApplicationFont();
+
 // The steps of run(), for tools that measure them.
 void prepareApplication();
 void setUpApplication(QApplication& application);

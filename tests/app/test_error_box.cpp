@@ -1,11 +1,18 @@
 #include "app/error_box.h"
 #include "app/start.h"
+#include "widgets/text_field.h"
 #include "widgets/timer.h"
+#include "window/form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 class ErrorBox : public QObject {
     Q_OBJECT
@@ -101,6 +108,41 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Trilada"));
         QCOMPARE(secondText, QStringLiteral("second."));
         closer.stop();
+    }
+
+    // Run where only the fonts the package depends on are installed (see CMakeLists.txt), where
+    // the generic sans family is Liberation Mono.
+    void everyTextOfTheGameIsInAFaceThePackageDependsOn()
+    {
+        app::setApplicationFont();
+        const QStringList declared = {QStringLiteral("Liberation Sans"),
+                                      QStringLiteral("Liberation Serif")};
+        const auto face = [](const QWidget* widget) {
+            return QFontInfo(widget->font()).family();
+        };
+
+        TForm1 form;
+        for (const QWidget* widget : form.findChildren<QWidget*>())
+            QVERIFY2(declared.contains(face(widget)),
+                     qPrintable(widget->objectName() + QStringLiteral(": ") + face(widget)));
+        const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+        QCOMPARE(face(menu.get()), declared[0]);
+
+        QString boxText, boxButton;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxText = face(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+            boxButton = face(box->buttons().first());
+            box->accept();
+        });
+        closer.start();
+        app::showErrorBox(QStringLiteral("Cannot open file \"/x/DATA/1/1.jpg\""));
+        QCOMPARE(boxText, declared[0]);
+        QCOMPARE(boxButton, declared[0]);
     }
 };
 
