@@ -1,5 +1,7 @@
 #include "widgets/dispatch.h"
 
+#include <QtGlobal>
+
 #include <exception>
 #include <utility>
 
@@ -13,15 +15,16 @@ ErrorReporter& reporter()
 }
 } // namespace
 
-void setErrorReporter(ErrorReporter newReporter)
+ErrorReporter setErrorReporter(ErrorReporter newReporter)
 {
-    reporter() = std::move(newReporter);
+    return std::exchange(reporter(), std::move(newReporter));
 }
 
 void reportError(const QString& message)
 {
-    if (reporter())
-        reporter()(message);
+    if (!reporter())
+        qFatal("An error with no one to show it to: %s", qUtf8Printable(message));
+    reporter()(message);
 }
 
 void dispatch(const std::function<void()>& handler)

@@ -4,16 +4,20 @@
 
 #include <QStringList>
 
-// Stands in for the error box while a test runs, so no modal dialog ever blocks.
+// Stands in for the error box while it lives: the errors that reach it are kept for the test to
+// check. Outside one, an error fails the test that met it (unexpected_errors.cpp).
 class ErrorRecorder {
 public:
     ErrorRecorder()
-    {
-        widgets::setErrorReporter([this](const QString& message) { messages.append(message); });
-    }
-    ~ErrorRecorder() { widgets::setErrorReporter({}); }
+        : previous_(widgets::setErrorReporter(
+              [this](const QString& message) { messages.append(message); }))
+    {}
+    ~ErrorRecorder() { widgets::setErrorReporter(std::move(previous_)); }
     ErrorRecorder(const ErrorRecorder&) = delete;
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
 
     QStringList messages;
+
+private:
+    widgets::ErrorReporter previous_;
 };

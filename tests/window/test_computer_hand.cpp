@@ -1,4 +1,3 @@
-#include "support/error_recorder.h"
 #include "support/handlers.h"
 #include "widgets/label.h"
 #include "widgets/picture_box.h"
@@ -42,7 +41,6 @@ private slots:
 
     void ticksShowTheDrawOfTheTickBefore()
     {
-        ErrorRecorder errors;
         TForm1 form;
         // Tick 1 shows the initial pending draw, then the generator's sequence one behind.
         const QList<int> expected = {0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0, 2, 1, 2};
@@ -56,7 +54,6 @@ private slots:
         QVERIFY(!form.Image1->isHidden());
         QVERIFY(!form.Image2->isHidden());
         QVERIFY(!form.Image3->isHidden());
-        QVERIFY(errors.messages.isEmpty());
     }
 
     void theRunningTimerDrivesTheHand()

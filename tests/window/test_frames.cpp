@@ -1,4 +1,3 @@
-#include "support/error_recorder.h"
 #include "support/files.h"
 #include "support/game_folder.h"
 #include "support/handlers.h"
@@ -85,7 +84,6 @@ private slots:
         folder.addAllPictures();
         writeFile(QStringLiteral("DATA/Name.txt"), "Zorvel\r\n");
         writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
-        ErrorRecorder errors;
         TForm1 form;
         handle(form, &TForm1::FormCreate, &form);
         form.Label10->setText(level);
@@ -108,7 +106,6 @@ private slots:
         QCOMPARE(log.paintsInHandler, 0);
         QTRY_VERIFY(!log.paints.isEmpty());
         QCOMPARE(log.mostPaintsOfOneWidget(), 1);
-        QVERIFY(errors.messages.isEmpty());
     }
 };
 

@@ -1,4 +1,3 @@
-#include "support/error_recorder.h"
 #include "support/game_folder.h"
 #include "support/handlers.h"
 #include "widgets/button.h"
@@ -36,7 +35,6 @@ private slots:
     {
         GameFolder folder;
         QDir().mkpath(QStringLiteral("DATA"));
-        ErrorRecorder errors;
         TForm1 form;
         form.Panel2->setVisible(true);
         form.show();
@@ -46,7 +44,6 @@ private slots:
         QVERIFY(form.Button1->isHidden());
         QVERIFY(QFile::exists(QStringLiteral("DATA/Name.txt")));
         QVERIFY(QFile::exists(QStringLiteral("DATA/Record.txt")));
-        QVERIFY(errors.messages.isEmpty());
     }
 
     // Whether the keyboard or the pointer pressed "Готово", the keys after it go to "Сохранить"
@@ -62,7 +59,6 @@ private slots:
         QFETCH(bool, readyFocused);
         GameFolder folder;
         QDir().mkpath(QStringLiteral("DATA"));
-        ErrorRecorder errors;
         TForm1 form;
         form.Label12->setText(QStringLiteral("73"));
         form.Panel2->setVisible(true);
@@ -84,7 +80,6 @@ private slots:
         QCOMPARE(form.RichEdit2->text(), QStringLiteral("73\n"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("Zorvel"));
         QVERIFY(QFile::exists(QStringLiteral("DATA/Name.txt"))); // Return or Space saved
-        QVERIFY(errors.messages.isEmpty());
     }
 
     void tabVisitsOnlyTheCompletionScreensWidgetsInTableOrder()

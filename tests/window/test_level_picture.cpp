@@ -208,7 +208,6 @@ private slots:
         QFETCH(QSize, size);
         const QByteArray file = fixtures::jpeg(size);
         writeFile(QStringLiteral("DATA/1/1.jpg"), file);
-        ErrorRecorder errors;
         BoxOnWindow screen;
 
         views::loadLevelPicture(screen.pictureBox, QStringLiteral("DATA/1/1.jpg"));
@@ -221,7 +220,6 @@ private slots:
             shown, QRect(decoded.width(), 0, box.width() - decoded.width(), box.height()), grey));
         QVERIFY(allPixelsAre(
             shown, QRect(0, decoded.height(), box.width(), box.height() - decoded.height()), grey));
-        QCOMPARE(errors.messages, QStringList());
     }
 
     void anEmptyFileLoadsFailsOnceAtItsFirstPaintAndLeavesTheGrey()

@@ -114,7 +114,6 @@ private slots:
     void closingTheResultCountsItAndRestoresTheBoard()
     {
         GameFolder folder;
-        ErrorRecorder errors;
         TForm1 form;
         playRoundAgainstScissors(form, true);
         QCOMPARE(form.ProgressBar1->position(), 1);
@@ -130,7 +129,6 @@ private slots:
         handle(form, &TForm1::Panel1Click, form.Panel1);
         QCOMPARE(form.ProgressBar2->position(), 1);
         QCOMPARE(form.ProgressBar1->position(), 1);
-        QVERIFY(errors.messages.isEmpty());
     }
 
     void countersMoveThePlayerAlongTheLadder_data()
@@ -161,7 +159,6 @@ private slots:
         QFETCH(int, newLosses);
         GameFolder folder;
         folder.addAllPictures();
-        ErrorRecorder errors;
         TForm1 form;
         handle(form, &TForm1::FormCreate, &form);
         form.Label10->setText(level);
@@ -174,7 +171,6 @@ private slots:
         const int shownLevel = newLevel == level ? 1 : newLevel.toInt(); // level 1's picture stays
         QVERIFY2(near(shownColour(form), GameFolder::levelColour(shownLevel)),
                  qPrintable(shownColour(form).name()));
-        QVERIFY(errors.messages.isEmpty());
     }
 
     void tenthWinOnLevelSevenOpensTheCompletionScreen()
@@ -182,7 +178,6 @@ private slots:
         GameFolder folder;
         writeFile(QStringLiteral("DATA/Name.txt"), "\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
         writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
-        ErrorRecorder errors;
         TForm1 form;
         form.Label10->setText(QStringLiteral("7"));
         form.ProgressBar3->setPosition(316);
@@ -195,7 +190,6 @@ private slots:
         QCOMPARE(form.ProgressBar2->position(), 0);
         QCOMPARE(views::readText(*form.RichEdit1), QStringLiteral("Аня\r\n"));
         QCOMPARE(views::readText(*form.RichEdit2), QStringLiteral("42\r\n"));
-        QVERIFY(errors.messages.isEmpty());
     }
 
     void failedPictureLoadLeavesTheLevelAndRetriesOnTheNextClick()
@@ -247,7 +241,6 @@ private slots:
     {
         GameFolder folder;
         QDir().mkpath(QStringLiteral("DATA"));
-        ErrorRecorder errors;
         TForm1 form;
         form.Label12->setText(QStringLiteral("73"));
         form.Panel2->setVisible(true);
@@ -260,7 +253,6 @@ private slots:
         handle(form, &TForm1::Button2Click, form.Button2);
         handle(form, &TForm1::Button2Click,
                form.Button2); // saving again writes the same files again
-        QVERIFY(errors.messages.isEmpty());
         widgets::TextArea names, records;
         views::loadList(names, QStringLiteral("DATA/Name.txt"));
         views::loadList(records, QStringLiteral("DATA/Record.txt"));
@@ -272,7 +264,6 @@ private slots:
     {
         GameFolder folder;
         QDir().mkpath(QStringLiteral("DATA"));
-        ErrorRecorder errors;
         TForm1 form;
         const QString name = QStringLiteral("Ян\u00a0Ли }{\\b 李");
         form.Edit1->setText(name);
@@ -281,7 +272,6 @@ private slots:
         widgets::TextArea names;
         views::loadList(names, QStringLiteral("DATA/Name.txt"));
         QCOMPARE(views::readText(names), name + QStringLiteral("\r\n"));
-        QVERIFY(errors.messages.isEmpty());
     }
 
     // Pasted at the cursor after "Zor"; the list view gets the field's one line.
