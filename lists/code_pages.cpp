@@ -55,7 +55,12 @@ QString decodePlainText(QByteArrayView bytes)
     QStringDecoder windows = codePageDecoder(listCodePage);
     if (!windows.isValid())
         raiseLoadFailed();
-    return windows.decode(bytes);
+    QString text = windows.decode(bytes);
+    // Every byte has a character in Windows-1251, so an error is the converter's own failure
+    // (ICU gives up on very large buffers), and the text it leaves would lose the whole list.
+    if (windows.hasError())
+        raiseLoadFailed();
+    return text;
 }
 
 } // namespace lists

@@ -18,7 +18,7 @@ QStringEncoder codePageEncoder(int codePage);
 // The text of a plain-text list. Lists edited on Linux are UTF-8, so bytes that are valid UTF-8
 // and hold anything beyond ASCII are read as UTF-8 (a leading byte-order mark dropped);
 // everything else is Windows-1251. Raises "Failed to Load Stream" when the system cannot
-// convert Windows-1251.
+// convert Windows-1251 or the conversion fails, rather than give a list that lost its text.
 QString decodePlainText(QByteArrayView bytes);
 
 } // namespace lists

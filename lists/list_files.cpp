@@ -1,5 +1,6 @@
 #include "lists/list_files.h"
 
+#include "files/bounded_read.h"
 #include "files/file_errors.h"
 #include "lists/list_bytes.h"
 #include "lists/rtf_writer.h"
@@ -79,10 +80,12 @@ QStringList readListFile(const QString& path)
 {
     QFile file;
     files::openForReading(file, path);
+    // A giant file is refused unread; the size checked here is only what the file said when
+    // opened, so the bytes read are checked as well.
     if (file.size() > largestListFile)
         raiseLoadFailed();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = files::readAtMost(file, largestListFile + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > largestListFile)
         raiseLoadFailed();
     QStringList lines = listLines(bytes);
     if (lines.size() > mostListLines)
