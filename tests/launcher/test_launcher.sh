@@ -1,6 +1,7 @@
 #!/bin/sh
 # test_launcher.sh LAUNCHER_TEMPLATE: what the launcher copies from the demo folder into a
-# player's game folder that holds some of the files already. The game it starts is `true`.
+# player's game folder that holds some of the files already, and where it starts the game when
+# that folder cannot be made or filled. The game it starts only notes the folder it runs in.
 set -eu
 template=$1
 work=$(mktemp -d)
@@ -10,7 +11,9 @@ mkdir -p "$work/demo/DATA/1"
 echo demo-names >"$work/demo/DATA/Name.txt"
 echo demo-counts >"$work/demo/DATA/Record.txt"
 echo demo-picture >"$work/demo/DATA/1/1.jpg"
-sed -e "s|@TRILADA_DEMO_FULL_DIR@|$work/demo|" -e "s|@TRILADA_GAME_FULL_PATH@|true|" \
+printf '#!/bin/sh\npwd >"%s/started-in"\n' "$work" >"$work/game"
+chmod +x "$work/game"
+sed -e "s|@TRILADA_DEMO_FULL_DIR@|$work/demo|" -e "s|@TRILADA_GAME_FULL_PATH@|$work/game|" \
     "$template" >"$work/launcher"
 
 passes=0
@@ -28,6 +31,7 @@ check()
     done
     env -u XDG_DATA_HOME HOME="$home" sh "$work/launcher"
     found=
+    [ "$(cat "$work/started-in")" = "${folder%/DATA}" ] || found="not started in the game folder"
     for file in Name.txt Record.txt 1/1.jpg; do
         if [ -e "$folder/$file" ]; then
             found="$found $(cat "$folder/$file")"
@@ -61,6 +65,33 @@ else
     echo "PASS a dangling Name.txt link keeps the demo's pair out"
     passes=$((passes + 1))
 fi
+
+# check_demo_start CASE HOME: the game folder below HOME cannot be made or filled; the game
+# still starts, in the demo folder, and the launcher says why on stderr. Each HOME here is one
+# that even root cannot write, as the tests may run as root.
+check_demo_start()
+{
+    rm -f "$work/started-in"
+    if ! env -u XDG_DATA_HOME HOME="$2" sh "$work/launcher" 2>"$work/launcher-errors"; then
+        echo "FAIL $1: the launcher failed: $(cat "$work/launcher-errors")"
+        failures=$((failures + 1))
+    elif [ "$(cat "$work/started-in" 2>/dev/null)" != "$work/demo" ]; then
+        echo "FAIL $1: the game was not started in the demo folder"
+        failures=$((failures + 1))
+    elif ! grep -q "playing in $work/demo instead" "$work/launcher-errors"; then
+        echo "FAIL $1: the launcher did not say why: $(cat "$work/launcher-errors")"
+        failures=$((failures + 1))
+    else
+        echo "PASS $1"
+        passes=$((passes + 1))
+    fi
+}
+
+echo "a file, not a folder" >"$work/home-file"
+check_demo_start "a home below a file: the folder cannot be made" "$work/home-file/home"
+mkdir -p "$work/blocked/.local/share/trilada/DATA"
+echo "a file in the way of the pictures' folder" >"$work/blocked/.local/share/trilada/DATA/1"
+check_demo_start "a game folder whose pictures cannot be copied" "$work/blocked"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
