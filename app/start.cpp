@@ -3,6 +3,7 @@
 #include "app/error_box.h"
 #include "pictures/level_picture.h"
 #include "widgets/dispatch.h"
+#include "widgets/palette_screen.h"
 #include "window/board.h"
 #include "window/density.h"
 #include "window/form.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace app {
 
@@ -41,12 +44,15 @@ void setApplicationFont()
     QApplication::setFont(font);
 }
 
-void setUpApplication(QApplication&)
+std::optional<QString> setUpApplication(QApplication&)
 {
     setApplicationFont();
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
     widgets::setErrorReporter(showErrorBox);
     pictures::decidePaletteDisplay();
+    if (widgets::screenNeedsPalette())
+        return widgets::drawThroughPalette();
+    return std::nullopt;
 }
 
 std::unique_ptr<TForm1> createMainWindow()
@@ -83,7 +89,12 @@ int run(int argc, char* argv[])
     int qtArgumentCount = 1;
     prepareApplication();
     QApplication application(qtArgumentCount, qtArguments);
-    setUpApplication(application);
+    if (const std::optional<QString> unfit = setUpApplication(application)) {
+        // Nothing can be drawn on such a screen, not even the error box.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
+                     qPrintable(*unfit));
+        return EXIT_FAILURE;
+    }
     const std::unique_ptr<TForm1> form = createMainWindow();
     placeWindow(*form);
     return application.exec();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QApplication;
 class TForm1;
@@ -23,7 +24,8 @@ void setApplicationFont();
 
 // The steps of run(), for tools that measure them.
 void prepareApplication();
-void setUpApplication(QApplication& application);
+// Returns why the game cannot be shown on this screen, if it cannot.
+std::optional<QString> setUpApplication(QApplication& application);
 std::unique_ptr<TForm1> createMainWindow();
 void placeWindow(TForm1& form);
 

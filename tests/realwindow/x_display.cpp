@@ -22,9 +22,11 @@ int lowestBit(unsigned long mask)
     return shift;
 }
 
-QRgb colourOf(XImage* image, int x, int y)
+QRgb colourOf(XImage* image, int x, int y, const QList<QRgb>& map)
 {
     const unsigned long value = XGetPixel(image, x, y);
+    if (!map.isEmpty())
+        return value < unsigned(map.size()) ? map[qsizetype(value)] : 0;
     auto channel = [value](unsigned long mask) {
         return int((value & mask) >> lowestBit(mask)) & 0xff;
     };
@@ -73,7 +75,7 @@ void stopProcess(QProcess& process)
     }
 }
 
-XDisplay::XDisplay()
+XDisplay::XDisplay(const ScreenSetup& setup)
 {
     // -displayfd: the server takes the first free display number and writes it to our pipe
     // once it accepts connections. -noreset keeps it from resetting when its last client
@@ -81,9 +83,9 @@ XDisplay::XDisplay()
     endWithThisProcess(server_);
     server_.start(QStringLiteral(XVFB_PROGRAM),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                   QStringLiteral("-noreset")});
+                   QStringLiteral("0"), QStringLiteral("1280x1024x%1").arg(setup.depth),
+                   QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray number;
     const QDeadlineTimer deadline(15000);
     while (!number.endsWith('\n') && !deadline.hasExpired() &&
@@ -104,6 +106,16 @@ XDisplay::XDisplay()
         error_ = QStringLiteral("cannot connect to Xvfb on ") + name_;
     else if (!XTestQueryExtension(connection_, &event, &error, &major, &minor))
         error_ = QStringLiteral("Xvfb has no XTest extension");
+    if (error_.isEmpty() && setup.announcedDotsPerInch > 0) {
+        // What `xrdb -merge` leaves on the root window for a resource file of this one line.
+        const QByteArray resources =
+            "Xft.dpi:\t" + QByteArray::number(setup.announcedDotsPerInch) + '\n';
+        XChangeProperty(connection_, DefaultRootWindow(connection_), XA_RESOURCE_MANAGER, XA_STRING,
+                        8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.constData()),
+                        int(resources.size()));
+        XSync(connection_, False);
+    }
     if (!error_.isEmpty()) {
         if (connection_)
             XCloseDisplay(connection_);
@@ -249,27 +261,54 @@ bool XDisplay::pressKey(const char* keysymName)
     return true;
 }
 
+bool XDisplay::hasColourMap() const
+{
+    const Visual* visual = DefaultVisual(connection_, DefaultScreen(connection_));
+    return visual->c_class != TrueColor && visual->c_class != DirectColor;
+}
+
+// The colours of every cell of the default colour map, where pixels are cells, not colours.
+QList<QRgb> XDisplay::colourMap()
+{
+    if (!hasColourMap())
+        return {};
+    QList<XColor> cells(DefaultVisual(connection_, DefaultScreen(connection_))->map_entries);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        cells[i].pixel = static_cast<unsigned long>(i);
+    XQueryColors(connection_, DefaultColormap(connection_, DefaultScreen(connection_)),
+                 cells.data(), int(cells.size()));
+    QList<QRgb> colours;
+    for (const XColor& cell : cells)
+        colours << qRgb(cell.red >> 8, cell.green >> 8, cell.blue >> 8);
+    return colours;
+}
+
 QImage XDisplay::grab(const QRect& area)
 {
+    // Where the colours are in cells, the server is held while the pixels and the cells are
+    // read, so that both are of one moment.
+    const bool held = hasColourMap();
+    if (held)
+        XGrabServer(connection_);
     XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), area.x(), area.y(),
                               unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
+    const QList<QRgb> map = image ? colourMap() : QList<QRgb>();
+    if (held) {
+        XUngrabServer(connection_);
+        XSync(connection_, False);
+    }
     if (!image)
         return {};
     QImage result(area.size(), QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x)
-            result.setPixel(x, y, colourOf(image, x, y));
+            result.setPixel(x, y, colourOf(image, x, y, map));
     XDestroyImage(image);
     return result;
 }
 
 QRgb XDisplay::pixel(QPoint at)
 {
-    XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), at.x(), at.y(), 1, 1,
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return 0;
-    const QRgb colour = colourOf(image, 0, 0);
-    XDestroyImage(image);
-    return colour;
+    const QImage one = grab(QRect(at, QSize(1, 1)));
+    return one.isNull() ? 0 : one.pixel(0, 0);
 }

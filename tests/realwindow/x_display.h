@@ -14,12 +14,19 @@ void endWithThisProcess(QProcess& process);
 // Ends a started process by its id: SIGTERM, then SIGKILL if it is still there after a while.
 void stopProcess(QProcess& process);
 
+// What the private screen is like: its bits per pixel, and the density desktops announce in the
+// Xft.dpi resource (as `xrdb -merge` sets it), none when 0.
+struct ScreenSetup {
+    int depth = 24;
+    int announcedDotsPerInch = 0;
+};
+
 // A private X server for one test run (Xvfb on the first free display number), and a connection
 // to it that moves and presses the real pointer through XTest and reads the screen back. The
 // server is ended by its process id when this object goes.
 class XDisplay {
 public:
-    XDisplay();
+    explicit XDisplay(const ScreenSetup& setup = {});
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -50,11 +57,15 @@ public:
     // ("Return", "space", "q").
     bool pressKey(const char* keysymName);
 
-    // The screen's pixels in one request, so that they all show the same moment.
+    // The screen's pixels in one request, so that they all show the same moment; on a screen of
+    // a colour map, in the colours its cells held when asked.
     QImage grab(const QRect& area);
     QRgb pixel(QPoint at);
 
 private:
+    bool hasColourMap() const;
+    QList<QRgb> colourMap();
+
     QProcess server_;
     _XDisplay* connection_ = nullptr;
     QHash<char32_t, unsigned char> keys_;
