@@ -13,6 +13,11 @@ JpegError JpegError::insufficientMemory()
     return JpegError(JERR_OUT_OF_MEMORY);
 }
 
+JpegError JpegError::notAJpeg()
+{
+    return JpegError(JERR_NO_SOI);
+}
+
 namespace {
 
 using detail::JpegErrors;
@@ -239,9 +244,10 @@ void start(Decoding& decoding)
         JDIMENSION width = wanted;
         jpeg_crop_scanline(jpeg, &left, &width);
     }
-    if (jpeg->quantize_colors)
-        decoding.row = (*jpeg->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(jpeg), JPOOL_IMAGE,
-                                                  jpeg->output_width, 1);
+    // Quantized rows come out as palette indices and are mapped into the picture; the rows
+    // below the box are read into it too, and dropped.
+    decoding.row = (*jpeg->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(jpeg), JPOOL_IMAGE,
+                                              jpeg->output_width * jpeg->output_components, 1);
 }
 
 void readRows(Decoding& decoding)
@@ -284,9 +290,26 @@ QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
         [](void* memory) { delete[] static_cast<uchar*>(memory); }, rows);
 }
 
+// The rows below the box are never shown, but the data beneath them is read to its end all the
+// same, so that a damaged tail fails as it does in a picture no taller than the box. A multi-scan
+// file was read whole before its first row came out. A single-scan file is read on without the
+// rows being made, except under the two-pass quantizer, which made every row before the first
+// came out and only maps the rest.
 void finish(Decoding& decoding)
 {
-    jpeg_finish_decompress(&decoding.jpeg);
+    j_decompress_ptr jpeg = &decoding.jpeg;
+    if (jpeg->output_scanline < jpeg->output_height) {
+        if (jpeg_has_multiple_scans(jpeg)) {
+            jpeg_abort_decompress(jpeg);
+            return;
+        }
+        // Skipping to the very end would mark the input as read without reading it.
+        if (!(jpeg->quantize_colors && jpeg->two_pass_quantize))
+            jpeg_skip_scanlines(jpeg, jpeg->output_height - jpeg->output_scanline - 1);
+        while (jpeg->output_scanline < jpeg->output_height)
+            jpeg_read_scanlines(jpeg, decoding.row, 1);
+    }
+    jpeg_finish_decompress(jpeg);
 }
 
 } // namespace
@@ -324,13 +347,8 @@ DecodedJpeg decodeJpeg(QByteArrayView file, QSize visible, bool paletteDisplay)
         decoding.pixels = &result.pixels;
         code = runGuarded(decoding.errors, readRows, decoding);
     }
-    if (code == 0) {
-        // Rows below the box are never shown, so their decoding is skipped.
-        if (decoding.jpeg.output_scanline < decoding.jpeg.output_height)
-            jpeg_abort_decompress(&decoding.jpeg);
-        else
-            code = runGuarded(decoding.errors, finish, decoding);
-    }
+    if (code == 0)
+        code = runGuarded(decoding.errors, finish, decoding);
     if (code != 0)
         result.errorCode = code;
     return result;

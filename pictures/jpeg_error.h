@@ -11,8 +11,10 @@ public:
     explicit JpegError(int code)
         : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code)
     {}
-    // The library's own code for running out of memory, for limits the game sets itself.
+    // The library's own codes, for checks the game makes before the library sees the file:
+    // running out of memory, for limits the game sets itself, and a file that is no JPEG.
     static JpegError insufficientMemory();
+    static JpegError notAJpeg();
     int code() const { return code_; }
 
 private:

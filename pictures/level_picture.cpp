@@ -23,9 +23,13 @@ QByteArray readWholeFile(const QString& path)
 {
     QFile file;
     files::openForReading(file, path);
+    // Told by its first two bytes, before its size: a file that is no JPEG at all is refused as
+    // the library refuses it, however large it is.
+    QByteArray bytes = file.read(2);
+    if (!QByteArrayView("\xFF\xD8").startsWith(bytes))
+        throw JpegError::notAJpeg();
     if (file.size() > largestPictureFile)
         throw JpegError::insufficientMemory();
-    QByteArray bytes;
     do {
         bytes += file.read(64 * 1024);
         if (bytes.size() > largestPictureFile)

@@ -112,6 +112,35 @@ void fullDecode(const QString& path)
     jpeg_destroy_decompress(&jpeg);
 }
 
+// The decode as the game made it before it read on below the box: the same settings and crop,
+// stopping once the box's rows are out.
+void cropDecodeStoppingAtTheBox(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    jpeg_decompress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&jpeg);
+    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&jpeg, TRUE);
+    jpeg.dct_method = JDCT_FLOAT;
+    jpeg.do_fancy_upsampling = TRUE;
+    jpeg.do_block_smoothing = TRUE;
+    jpeg_start_decompress(&jpeg);
+    JDIMENSION left = 0;
+    JDIMENSION width = std::min<JDIMENSION>(jpeg.output_width, box.width() + 32);
+    jpeg_crop_scanline(&jpeg, &left, &width);
+    std::vector<JSAMPLE> row(size_t(jpeg.output_width) * jpeg.output_components);
+    JSAMPROW rows = row.data();
+    while (jpeg.output_scanline < std::min<JDIMENSION>(jpeg.output_height, box.height()))
+        jpeg_read_scanlines(&jpeg, &rows, 1);
+    jpeg_abort_decompress(&jpeg);
+    jpeg_destroy_decompress(&jpeg);
+}
+
 void djpeg(const QString& path)
 {
     QProcess process;
@@ -152,6 +181,44 @@ void compareWithDjpeg(const char* name, const QString& path, int runs)
     std::printf("%-28s load+paint %8.2f ms | djpeg %8.2f ms  ratio %.3f | in-process full "
                 "decode %8.2f ms  ratio %.3f\n",
                 name, ms[0], ms[1], ms[0] / ms[1], ms[2], ms[0] / ms[2]);
+}
+
+// Reading on to the end below the box, against the same crop stopping at the box's last row.
+void compareWithStoppingAtTheBox(const char* name, const QString& path, int runs)
+{
+    widgets::PictureBox pictureBox;
+    const std::vector<double> ms = medianTimes({[&] { loadAndPaint(pictureBox, path); },
+                                                [&] {
+                                                    cropDecodeStoppingAtTheBox(path);
+                                                }},
+                                               runs);
+    std::printf("%-28s load+paint %8.2f ms | crop decode stopping at the box %8.2f ms  ratio "
+                "%.3f\n",
+                name, ms[0], ms[1], ms[0] / ms[1]);
+}
+
+// A level change shows a new picture at the click: each demo picture's load and first paint
+// should fit in one frame of a 60 Hz screen.
+bool compareDemoPicturesWithAFrame()
+{
+    const QDir demo(QStringLiteral(TRILADA_DEMO_PICTURES));
+    const QStringList names = demo.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        std::printf("no demo pictures in %s: build the demo target first\n",
+                    qPrintable(demo.path()));
+        return false;
+    }
+    widgets::PictureBox pictureBox;
+    std::vector<std::function<void()>> loads;
+    for (const QString& name : names)
+        loads.push_back([&, path = demo.filePath(name)] { loadAndPaint(pictureBox, path); });
+    const std::vector<double> ms = medianTimes(loads, 51);
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    const double frame = 1000.0 / 60;
+    std::printf("demo pictures, load+paint: worst %.2f ms of %lld | a 60 Hz frame %.2f ms  ratio "
+                "%.3f\n",
+                worst, static_cast<long long>(names.size()), frame, worst / frame);
+    return worst < frame;
 }
 
 long peakKilobytes()
@@ -355,6 +422,9 @@ int main(int argc, char** argv)
     compareWithDjpeg("baseline 305 x 457", small, 101);
     compareWithDjpeg("baseline 4000 x 3000", large, 11);
     compareWithDjpeg("progressive 4000 x 3000", progressive, 11);
+    compareWithStoppingAtTheBox("baseline 4000 x 3000", large, 11);
+    compareWithStoppingAtTheBox("progressive 4000 x 3000", progressive, 11);
+    const bool demoInAFrame = compareDemoPicturesWithAFrame();
 
     const QByteArray tiny = fixtures::jpeg(QSize(64, 48));
     const QByteArray tinyProgressive = fixtures::progressiveJpeg(QSize(64, 48));
@@ -379,5 +449,8 @@ int main(int argc, char** argv)
         writeFile(path, file);
         comparePeak(name, path, folder.filePath(QStringLiteral("tiny.jpg")));
     }
-    return compareDenseScans(folder) ? 0 : 1;
+    const bool denseMeasured = compareDenseScans(folder);
+    if (!demoInAFrame)
+        std::puts("a demo picture takes longer than a frame to show");
+    return denseMeasured && demoInAFrame ? 0 : 1;
 }

@@ -105,6 +105,47 @@ private slots:
         compareWithFullDecode(decoded.pixels, fixtures::djpeg(file, djpegOptions));
     }
 
+    // Rows below the box are never shown, but a fault in the data beneath them fails the picture
+    // as it fails one no taller than the box: after the same shown pixels, or before any pixel
+    // for a multi-scan file, which is read whole before its first row comes out.
+    void aDamagedTailFailsThePictureWhateverItsHeight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<JpegWriteOptions>("options");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<bool>("pixelsFirst");
+        QTest::newRow("as tall as the box") << box << JpegWriteOptions{} << false << true;
+        QTest::newRow("taller than the box")
+            << QSize(305, 600) << JpegWriteOptions{} << false << true;
+        QTest::newRow("cropped at both edges")
+            << QSize(1000, 800) << JpegWriteOptions{} << false << true;
+        QTest::newRow("4:2:2, rows without context")
+            << QSize(1000, 800) << sampled(2, 1) << false << true;
+        QTest::newRow("4:4:4, one row an iMCU")
+            << QSize(700, 603) << sampled(1, 1) << false << true;
+        QTest::newRow("grayscale through its palette")
+            << QSize(305, 600) << gray() << false << true;
+        QTest::newRow("colour on a palette display")
+            << QSize(305, 600) << JpegWriteOptions{} << true << true;
+        QTest::newRow("progressive") << QSize(1000, 800) << sampled(2, 2, true) << false << false;
+    }
+    void aDamagedTailFailsThePictureWhateverItsHeight()
+    {
+        QFETCH(QSize, size);
+        QFETCH(JpegWriteOptions, options);
+        QFETCH(bool, palette);
+        QFETCH(bool, pixelsFirst);
+        const QByteArray whole = fixtures::jpeg(size, options);
+
+        const pictures::DecodedJpeg damaged =
+            pictures::decodeJpeg(fixtures::withBadHuffmanTableAtTheEnd(whole), box, palette);
+
+        QCOMPARE(damaged.errorCode, std::optional(8));
+        const pictures::DecodedJpeg intact = pictures::decodeJpeg(whole, box, palette);
+        QCOMPARE(intact.errorCode, std::nullopt);
+        QCOMPARE(damaged.pixels, pixelsFirst ? intact.pixels : QImage());
+    }
+
     void headerRefusesFilesTheGameCannotShowWithTheLibrarysCode_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -108,6 +108,13 @@ QByteArray withLastScanRepeated(QByteArray file, int times)
     return file.insert(end, repeats);
 }
 
+QByteArray withBadHuffmanTableAtTheEnd(QByteArray file)
+{
+    QByteArray table("\xFF\xC4\x00\x13\x00", 5);
+    table += QByteArray(16, '\xFF');
+    return file.insert(file.size() - 2, table);
+}
+
 QImage djpeg(const QByteArray& file, const QStringList& options)
 {
     QTemporaryFile input;

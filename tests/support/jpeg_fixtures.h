@@ -23,6 +23,9 @@ QByteArray withFrameSize(QByteArray file, int width, int height);
 QByteArray withPrecision(QByteArray file, int bits);
 // The file with its last scan (marker and data) sent again, times more times, before its end.
 QByteArray withLastScanRepeated(QByteArray file, int times);
+// The file with a Huffman table whose code counts add up to more than it holds, after its last
+// scan: the library fails on it only once it reads on to the end of the file.
+QByteArray withBadHuffmanTableAtTheEnd(QByteArray file);
 
 // djpeg's decode of the whole file as 24-bit pixels; fails the test if djpeg cannot run.
 QImage djpeg(const QByteArray& file, const QStringList& options);

@@ -157,10 +157,22 @@ private slots:
         QVERIFY(QFile::remove(QStringLiteral("DATA/1/1.jpg")));
     }
 
+    // Only the start of the file is read: the rest of it is a hole that reads as zeros.
+    void aFileTooLargeToHoldIsRefusedBeforeItIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("starts as a JPEG") << QByteArray("\xFF\xD8\xFF\xE0", 4) << "JPEG error #54";
+        QTest::newRow("zeros, no JPEG at all") << QByteArray() << "JPEG error #53";
+        QTest::newRow("text, no JPEG at all") << QByteArray("level one\r\n") << "JPEG error #53";
+    }
     void aFileTooLargeToHoldIsRefusedBeforeItIsRead()
     {
+        QFETCH(QByteArray, start);
+        QFETCH(QString, message);
         QFile huge(QStringLiteral("DATA/1/1.jpg"));
         QVERIFY(huge.open(QIODevice::WriteOnly));
+        QCOMPARE(huge.write(start), start.size());
         QVERIFY(huge.resize(pictures::largestPictureFile + 1));
         huge.close();
         widgets::PictureBox pictureBox;
@@ -169,7 +181,7 @@ private slots:
             views::loadLevelPicture(pictureBox, huge.fileName());
             QFAIL("the file was loaded");
         } catch (const std::runtime_error& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("JPEG error #54"));
+            QCOMPARE(QString::fromUtf8(error.what()), message);
         }
         QCOMPARE(pictureBox.picture(), nullptr);
     }
