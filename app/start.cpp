@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace app {
 
@@ -44,7 +46,10 @@ void setApplicationFont()
     QApplication::setFont(font);
 }
 
-std::optional<QString> setUpApplication(QApplication&)
+namespace {
+
+// Returns why the game cannot be shown on this screen, if it cannot.
+std::optional<QString> setUpApplication()
 {
     setApplicationFont();
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
@@ -79,7 +84,9 @@ void placeWindow(TForm1& form)
     });
 }
 
-int run(int argc, char* argv[])
+} // namespace
+
+int run(int argc, char* argv[], const StartHooks& hooks)
 {
     // The game reads no command line, so Qt gets none either: it would otherwise take options
     // of its own from it (-platform, -qwindowtitle, -style, …) and change the game's window.
@@ -89,13 +96,17 @@ int run(int argc, char* argv[])
     int qtArgumentCount = 1;
     prepareApplication();
     QApplication application(qtArgumentCount, qtArguments);
-    if (const std::optional<QString> unfit = setUpApplication(application)) {
+    if (const std::optional<QString> unfit = setUpApplication()) {
         // Nothing can be drawn on such a screen, not even the error box.
         std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
                      qPrintable(*unfit));
         return EXIT_FAILURE;
     }
+    if (hooks.applicationReady)
+        hooks.applicationReady();
     const std::unique_ptr<TForm1> form = createMainWindow();
+    if (hooks.windowCreated)
+        hooks.windowCreated(*form);
     placeWindow(*form);
     return application.exec();
 }

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -71,58 +70,24 @@ double cpuSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-int child(int argc, char* argv[], bool game, bool withText, bool idle)
+// A child that has not finished by then measures nothing; it must not hang the run.
+void stopWithoutResultAfterAWhile()
 {
-    app::prepareApplication();
-    QApplication application(argc, argv);
-    // A child that has not finished by then measures nothing; it must not hang the run.
     QTimer::singleShot(30000, [] {
         std::fputs("no result within 30 s\n", stderr);
         QCoreApplication::exit(3);
     });
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QWidget> bare;
-    QWidget* window = nullptr;
-    if (game) {
-        app::setUpApplication(application);
-        // An error box would wait for a click that never comes.
-        widgets::setErrorReporter([](const QString& message) {
-            std::fprintf(stderr, "the game reported: %s\n", qPrintable(message));
-            std::exit(2);
-        });
-        form = app::createMainWindow();
-        window = form->client();
-    } else {
-        bare = std::make_unique<QWidget>();
-        bare->resize(1032, 776);
-        if (withText) // the same window with one line of text: the fixed cost of drawing text
-            (new QLabel(QStringLiteral("ТРИЛАДА"), bare.get()))->move(10, 10);
-        window = bare.get();
-    }
-    FirstPaint firstPaint;
-    if (!idle)
-        window->installEventFilter(&firstPaint);
+}
 
-    std::vector<long long> ticks;
-    if (game && idle) {
-        TForm1* shown = form.get();
-        shown->Timer1->setOnTimer([shown, &ticks](QObject* sender) {
-            ticks.push_back(monotonicNanoseconds());
-            shown->Timer1Timer(sender);
-        });
-    }
-    if (game)
-        app::placeWindow(*form);
-    else
-        bare->show();
-    if (!idle)
-        return application.exec();
-
+// Once the window has settled, the CPU time per second over a few seconds and the gaps between
+// the ticks recorded meanwhile; then the child leaves.
+void measureWhileIdle(std::vector<long long>& ticks)
+{
     const double seconds = 5.0;
-    QTimer::singleShot(500, [&] {
+    QTimer::singleShot(500, [&ticks, seconds] {
         const double startCpu = cpuSeconds();
         ticks.clear();
-        QTimer::singleShot(int(seconds * 1000), [&, startCpu] {
+        QTimer::singleShot(int(seconds * 1000), [&ticks, seconds, startCpu] {
             std::printf("cpu %.6f\n", (cpuSeconds() - startCpu) / seconds);
             std::vector<double> gaps;
             for (std::size_t i = 1; i < ticks.size(); ++i)
@@ -139,6 +104,54 @@ int child(int argc, char* argv[], bool game, bool withText, bool idle)
             QCoreApplication::exit(0);
         });
     });
+}
+
+// The game started by the program's own sequence, watched through its hooks.
+int gameChild(int argc, char* argv[], bool idle)
+{
+    FirstPaint firstPaint;
+    std::vector<long long> ticks;
+    app::StartHooks hooks;
+    hooks.applicationReady = [] {
+        stopWithoutResultAfterAWhile();
+        // An error box would wait for a click that never comes.
+        widgets::setErrorReporter([](const QString& message) {
+            std::fprintf(stderr, "the game reported: %s\n", qPrintable(message));
+            std::exit(2);
+        });
+    };
+    hooks.windowCreated = [&](TForm1& form) {
+        if (!idle) {
+            form.client()->installEventFilter(&firstPaint);
+            return;
+        }
+        form.Timer1->setOnTimer([&form, &ticks](QObject* sender) {
+            ticks.push_back(monotonicNanoseconds());
+            form.Timer1Timer(sender);
+        });
+        measureWhileIdle(ticks);
+    };
+    return app::run(argc, argv, hooks);
+}
+
+// The baseline: a plain Qt window of the game's size, made in the game's environment, with one
+// line of text when asked (the fixed cost of drawing text).
+int baselineChild(int argc, char* argv[], bool withText, bool idle)
+{
+    app::prepareApplication();
+    QApplication application(argc, argv);
+    stopWithoutResultAfterAWhile();
+    FirstPaint firstPaint;
+    std::vector<long long> ticks;
+    QWidget window;
+    window.resize(1032, 776);
+    if (withText)
+        (new QLabel(QStringLiteral("ТРИЛАДА"), &window))->move(10, 10);
+    if (idle)
+        measureWhileIdle(ticks);
+    else
+        window.installEventFilter(&firstPaint);
+    window.show();
     return application.exec();
 }
 
@@ -233,9 +246,12 @@ double median(std::vector<double> values)
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 4 && std::strcmp(argv[1], "child") == 0)
-        return child(argc, argv, std::strcmp(argv[2], "game") == 0,
-                     std::strcmp(argv[2], "text") == 0, std::strcmp(argv[3], "idle") == 0);
+    if (argc >= 4 && std::strcmp(argv[1], "child") == 0) {
+        const bool idle = std::strcmp(argv[3], "idle") == 0;
+        if (std::strcmp(argv[2], "game") == 0)
+            return gameChild(argc, argv, idle);
+        return baselineChild(argc, argv, std::strcmp(argv[2], "text") == 0, idle);
+    }
 
     if (const auto why = missingDisplay())
         cannotMeasure(*why);

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -60,24 +59,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: showcase board|completion\n");
         return 2;
     }
-    app::prepareApplication();
-    QApplication application(argc, argv);
-    app::setUpApplication(application);
-    const std::unique_ptr<TForm1> form = app::createMainWindow();
-    app::placeWindow(*form);
-
     // Play once the window has its frame and the hand has flickered for a while.
-    QTimer::singleShot(1000, form.get(), [&form, board] {
-        if (board)
-            play(*form, {{10, 0}, {6, 4}});
-        else
-            play(*form, {{10, 0}, {10, 2}, {10, 5}, {10, 0}, {10, 3}, {10, 0}, {10, 1}});
-        // The result of the last pick and the new level's picture are painted before the
-        // window is photographed.
-        QTimer::singleShot(500, [] {
-            std::printf("ready\n");
-            std::fflush(stdout);
+    app::StartHooks hooks;
+    hooks.windowCreated = [board](TForm1& form) {
+        QTimer::singleShot(1000, &form, [&form, board] {
+            if (board)
+                play(form, {{10, 0}, {6, 4}});
+            else
+                play(form, {{10, 0}, {10, 2}, {10, 5}, {10, 0}, {10, 3}, {10, 0}, {10, 1}});
+            // The result of the last pick and the new level's picture are painted before the
+            // window is photographed.
+            QTimer::singleShot(500, [] {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            });
         });
-    });
-    return application.exec();
+    };
+    return app::run(argc, argv, hooks);
 }
