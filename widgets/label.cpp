@@ -1,5 +1,7 @@
 #include "widgets/label.h"
 
+#include "widgets/shown.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -11,11 +13,12 @@ Label::Label(QWidget* parent) : Clickable<QLabel>(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
-    fitToText();
 }
 
 void Label::setText(const QString& text)
 {
+    if (text == this->text())
+        return;
     QLabel::setText(text);
     fitToText();
 }
@@ -27,8 +30,18 @@ void Label::changeEvent(QEvent* event)
         fitToText();
 }
 
+void Label::showEvent(QShowEvent* event)
+{
+    if (fitPending_)
+        fitToText();
+    QLabel::showEvent(event);
+}
+
 void Label::fitToText()
 {
+    fitPending_ = !showsWithItsWindow(*this);
+    if (fitPending_)
+        return;
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());
 }

@@ -1,5 +1,9 @@
 #include "widgets/text_area.h"
 
+#include "widgets/shown.h"
+
+#include <QEvent>
+
 namespace widgets {
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
@@ -21,6 +25,26 @@ QString TextArea::text() const
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return raw;
+}
+
+void TextArea::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !showsWithItsWindow(*this)) {
+        fontChangePending_ = true;
+        return;
+    }
+    if (event->type() == QEvent::FontChange)
+        fontChangePending_ = false;
+    QPlainTextEdit::changeEvent(event);
+}
+
+void TextArea::showEvent(QShowEvent* event)
+{
+    if (fontChangePending_) {
+        QEvent fontChange(QEvent::FontChange);
+        changeEvent(&fontChange);
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 void TextArea::setText(const QString& text)

@@ -5,7 +5,9 @@
 namespace widgets {
 
 // A borderless multi-line text area holding the lines of a list: it wraps at its right edge,
-// never shows scroll bars, starts a line on Enter and passes Tab on to the next widget.
+// never shows scroll bars, starts a line on Enter and passes Tab on to the next widget. On a
+// hidden panel it takes a new font only when first shown, as QPlainTextEdit lays its whole
+// text out again in a new font at once.
 class TextArea : public QPlainTextEdit {
 public:
     explicit TextArea(QWidget* parent = nullptr);
@@ -23,7 +25,12 @@ public:
     const QString& sourceFile() const { return sourceFile_; }
     void setSourceFile(const QString& path) { sourceFile_ = path; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool fontChangePending_ = false;
     qint64 characterLimit_ = 0;
     QString sourceFile_;
 };

@@ -1,6 +1,7 @@
 #include "widgets/text_field.h"
 
 #include "widgets/classic_edges.h"
+#include "widgets/shown.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -52,7 +53,8 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     setTextMargins(edgeWidth, edgeWidth, edgeWidth, edgeWidth);
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new OneLine(this));
-    resize(width(), QFontMetrics(font()).height() + 8);
+    QEvent fontChange(QEvent::FontChange);
+    changeEvent(&fontChange);
 }
 
 void TextField::focusInEvent(QFocusEvent* event)
@@ -73,9 +75,24 @@ void TextField::paintEvent(QPaintEvent* event)
 
 void TextField::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange && !showsWithItsWindow(*this)) {
+        fontChangePending_ = true;
+        return;
+    }
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        fontChangePending_ = false;
         resize(width(), QFontMetrics(font()).height() + 8);
+    }
+}
+
+void TextField::showEvent(QShowEvent* event)
+{
+    if (fontChangePending_) {
+        QEvent fontChange(QEvent::FontChange);
+        changeEvent(&fontChange);
+    }
+    QLineEdit::showEvent(event);
 }
 
 } // namespace widgets

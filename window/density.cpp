@@ -18,6 +18,10 @@ void adaptDensity(TForm1& form, double pixelsPerInch)
             static_cast<int>(std::lround(windowFont.pixelSize() * pixelsPerInch / 96.0)));
         form.setFont(windowFont);
     }
+    // The reference's own font measures as the reference: nothing to scale, and no font to
+    // resolve that the board may never draw.
+    if (windowFont == windowDefaultFont())
+        return;
     // The reference is the stand-in face's own height at 96 pixels per inch, not the 13 pixels
     // of the face the board was designed with: otherwise a substitute font alone would scale
     // the whole board on an ordinary screen.

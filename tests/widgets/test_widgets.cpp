@@ -1,4 +1,8 @@
+#include "widgets/label.h"
+#include "widgets/panel.h"
 #include "widgets/progress_bar.h"
+#include "widgets/text_area.h"
+#include "widgets/text_field.h"
 #include "widgets/timer.h"
 
 #include <QTest>
@@ -54,6 +58,43 @@ private slots:
             const bool lastColumnLit = shot.pixel(size.width() - 3, size.height() / 2) == highlight;
             QCOMPARE(lastColumnLit, position == max);
         }
+    }
+
+    // The completion screen lies hidden from the start: its widgets leave measuring their texts
+    // in their fonts until it is shown, and must then look as if they had done it at once.
+    void textOnAHiddenPanelIsLaidOutInItsFontWhenThePanelIsShown()
+    {
+        QWidget window;
+        window.resize(600, 300);
+        auto* panel = new widgets::Panel(&window);
+        panel->setGeometry(0, 0, 600, 300);
+        panel->setVisible(false);
+        auto* label = new widgets::Label(panel);
+        auto* field = new widgets::TextField(panel);
+        auto* area = new widgets::TextArea(panel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QFont big(QStringLiteral("Liberation Serif"));
+        big.setPixelSize(48);
+        for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(field),
+                                static_cast<QWidget*>(area)})
+            widget->setFont(big);
+        label->setText(QStringLiteral("Ты прошёл всю игру."));
+        field->setText(QStringLiteral("Zorvel"));
+        panel->setVisible(true);
+
+        const QFontMetrics metrics(big);
+        QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+        QCOMPARE(field->height(), metrics.height() + 8);
+        QCOMPARE(area->document()->defaultFont().pixelSize(), 48);
+
+        // Shown, they follow every change at once.
+        label->setText(QStringLiteral("Молодец"));
+        QCOMPARE(label->width(), metrics.horizontalAdvance(label->text()));
+        big.setPixelSize(19);
+        field->setFont(big);
+        QCOMPARE(field->height(), QFontMetrics(big).height() + 8);
     }
 
     void timerRestartsOnlyWhenItsIntervalChanges()
