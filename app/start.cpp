@@ -62,10 +62,10 @@ std::optional<QString> setUpApplication()
 
 std::unique_ptr<TForm1> createMainWindow()
 {
-    auto form = std::make_unique<TForm1>();
-    layout::adaptDensity(*form, layout::screenPixelsPerInch());
-    widgets::dispatch([&form] { form->FormCreate(form.get()); });
-    return form;
+    auto Form1 = std::make_unique<TForm1>();
+    layout::adaptDensity(*Form1, layout::screenPixelsPerInch());
+    widgets::dispatch([&Form1] { Form1->FormCreate(Form1.get()); });
+    return Form1;
 }
 
 // The window was laid out for a 1024 × 768 screen with its 4-pixel sizing frame just outside
@@ -104,10 +104,10 @@ int run(int argc, char* argv[], const StartHooks& hooks)
     }
     if (hooks.applicationReady)
         hooks.applicationReady();
-    const std::unique_ptr<TForm1> form = createMainWindow();
+    const std::unique_ptr<TForm1> Form1 = createMainWindow();
     if (hooks.windowCreated)
-        hooks.windowCreated(*form);
-    placeWindow(*form);
+        hooks.windowCreated(*Form1);
+    placeWindow(*Form1);
     return application.exec();
 }
 

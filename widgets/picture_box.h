@@ -23,7 +23,6 @@ class StillPicture : public Picture {
 public:
     explicit StillPicture(QImage image) : image_(std::move(image)) {}
     void paint(QPainter& painter, QSize box) override;
-    const QImage& image() const { return image_; }
 
 private:
     QImage image_;

@@ -9,11 +9,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-TForm1* Form1 = nullptr;
-
 TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 {
-    Form1 = this;
     setWindowTitle(QStringLiteral("ТРИЛАДА"));
     setWindowIcon(QIcon(QPixmap::fromImage(assets::picture("icon"))));
     setFont(layout::windowDefaultFont());
@@ -36,12 +33,6 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
     for (QObject* child : client_->children())
         child->installEventFilter(this);
     fitClientToContents();
-}
-
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

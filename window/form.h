@@ -23,7 +23,6 @@ class Timer;
 class TForm1 : public QScrollArea {
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
 
     // The client area: the parent of every widget that lies directly on the window.
     QWidget* client() const { return client_; }
@@ -80,6 +79,3 @@ constexpr const GestureTiles& tiles(board::Gesture gesture)
 {
     return gestureTiles[static_cast<std::size_t>(gesture)];
 }
-
-// The application's one window, set while it exists.
-extern TForm1* Form1;

@@ -26,17 +26,17 @@ namespace {
 
 #define WIDGET(widget) .member = &TForm1::widget, .name = #widget
 
-constexpr FontSpec sans32(Colour colour)
+constexpr FontStyle sans32(Colour colour)
 {
     return {Face::SansSerif, 32, colour};
 }
-constexpr FontSpec serif(int height, Colour colour)
+constexpr FontStyle serif(int height, Colour colour)
 {
     return {Face::Serif, height, colour};
 }
 
-constexpr FontSpec resultWord = sans32(Colour::Red);
-constexpr FontSpec congratulation = serif(48, Colour::Navy);
+constexpr FontStyle resultWord = sans32(Colour::Red);
+constexpr FontStyle congratulation = serif(48, Colour::Navy);
 
 // clang-format off
 constexpr std::array rows = {
@@ -324,7 +324,7 @@ void scale(TForm1& form, int numerator, int denominator)
     }
 }
 
-QFont font(const FontSpec& style)
+QFont font(const FontStyle& style)
 {
     // Qt's fonts cover Cyrillic by Unicode, so the character set of a row needs no font of its
     // own; Liberation Sans and Serif keep the character heights of the faces the board was

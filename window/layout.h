@@ -17,7 +17,7 @@ enum class Face { WindowDefault, SansSerif, Serif };
 enum class Colour { Unset, WindowText, Grey, Navy, Maroon, Blue, Red, Black, Lime };
 enum class TilePicture { None, RedRock, RedScissors, RedPaper, BlueRock, BlueScissors, BluePaper };
 
-struct FontSpec {
+struct FontStyle {
     Face face = Face::WindowDefault;
     int characterHeight = 0; // pixels, without internal leading
     Colour colour = Colour::Unset;
@@ -35,7 +35,7 @@ struct WidgetRow {
     widgets::Panel* TForm1::*parent = nullptr; // the window's client area when null
     QRect bounds = {};                         // left, top, width, height
     const char* text = nullptr;                // UTF-8
-    FontSpec font = {};
+    FontStyle font = {};
     Colour colour = Colour::Unset;
     bool visible = true;
     int tabOrder = -1;
@@ -56,7 +56,7 @@ QWidget* widget(const TForm1& form, const WidgetRow& row);
 // Scales every widget's bounds and own font by numerator / denominator, rounded.
 void scale(TForm1& form, int numerator, int denominator);
 
-QFont font(const FontSpec& style);
+QFont font(const FontStyle& style);
 QFont windowDefaultFont();
 QColor colour(Colour colour);
 
