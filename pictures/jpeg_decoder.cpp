@@ -244,8 +244,8 @@ void start(Decoding& decoding)
         JDIMENSION width = wanted;
         jpeg_crop_scanline(jpeg, &left, &width);
     }
-    // Quantized rows come out as palette indices and are mapped into the picture; the rows
-    // below the box are read into it too, and dropped.
+    // Quantized rows come out as palette indices and are mapped into the picture; the last row
+    // of a picture taller than the box is read into it too, and dropped.
     decoding.row = (*jpeg->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(jpeg), JPOOL_IMAGE,
                                               jpeg->output_width * jpeg->output_components, 1);
 }
@@ -290,26 +290,31 @@ QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
         [](void* memory) { delete[] static_cast<uchar*>(memory); }, rows);
 }
 
-// The rows below the box are never shown, but the data beneath them is read to its end all the
-// same, so that a damaged tail fails as it does in a picture no taller than the box. A multi-scan
-// file was read whole before its first row came out. A single-scan file is read on without the
-// rows being made, except under the two-pass quantizer, which made every row before the first
-// came out and only maps the rest.
+// The rows below the box are never shown, but the file is read to its end all the same, so that
+// a damaged tail fails as it does in a picture no taller than the box. A single-scan file is
+// read on row by row without the rows being made; the last is made, since skipping to the very
+// end would mark the input as read without reading it. Every scan of a multi-scan file was read
+// before its first row came out, and so was the only scan under the two-pass quantizer, which
+// made every row to choose its palette: what follows them is read without mapping the rows.
 void finish(Decoding& decoding)
 {
     j_decompress_ptr jpeg = &decoding.jpeg;
-    if (jpeg->output_scanline < jpeg->output_height) {
-        if (jpeg_has_multiple_scans(jpeg)) {
-            jpeg_abort_decompress(jpeg);
-            return;
-        }
-        // Skipping to the very end would mark the input as read without reading it.
-        if (!(jpeg->quantize_colors && jpeg->two_pass_quantize))
-            jpeg_skip_scanlines(jpeg, jpeg->output_height - jpeg->output_scanline - 1);
-        while (jpeg->output_scanline < jpeg->output_height)
-            jpeg_read_scanlines(jpeg, decoding.row, 1);
+    const JDIMENSION below = jpeg->output_height - jpeg->output_scanline;
+    if (below == 0) {
+        jpeg_finish_decompress(jpeg);
+        return;
     }
-    jpeg_finish_decompress(jpeg);
+    if (!jpeg_has_multiple_scans(jpeg) && !(jpeg->quantize_colors && jpeg->two_pass_quantize)) {
+        jpeg_skip_scanlines(jpeg, below - 1);
+        jpeg_read_scanlines(jpeg, decoding.row, 1);
+        jpeg_finish_decompress(jpeg);
+        return;
+    }
+    int reached = JPEG_SUSPENDED;
+    do
+        reached = jpeg_consume_input(jpeg);
+    while (reached != JPEG_REACHED_EOI && reached != JPEG_SUSPENDED);
+    jpeg_abort_decompress(jpeg);
 }
 
 } // namespace
