@@ -1,5 +1,6 @@
 #include "pictures/level_picture.h"
 
+#include "files/bounded_read.h"
 #include "files/file_errors.h"
 
 #include <QFile>
@@ -25,16 +26,14 @@ QByteArray readWholeFile(const QString& path)
     files::openForReading(file, path);
     // Told by its first two bytes, before its size: a file that is no JPEG at all is refused as
     // the library refuses it, however large it is.
-    QByteArray bytes = file.read(2);
-    if (!QByteArrayView("\xFF\xD8").startsWith(bytes))
+    if (!QByteArrayView("\xFF\xD8").startsWith(file.peek(2)))
         throw JpegError::notAJpeg();
     if (file.size() > largestPictureFile)
         throw JpegError::insufficientMemory();
-    do {
-        bytes += file.read(64 * 1024);
-        if (bytes.size() > largestPictureFile)
-            throw JpegError::insufficientMemory();
-    } while (!file.atEnd() && file.error() == QFileDevice::NoError);
+    // The size said at the opening is no bound: another program may still be writing the file.
+    QByteArray bytes = files::readAtMost(file, largestPictureFile + 1);
+    if (bytes.size() > largestPictureFile)
+        throw JpegError::insufficientMemory();
     if (file.error() != QFileDevice::NoError)
         files::raiseCannotOpen(path, EIO);
     return bytes;

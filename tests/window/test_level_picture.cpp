@@ -1,6 +1,7 @@
 #include "pictures/level_picture.h"
 #include "support/error_recorder.h"
 #include "support/files.h"
+#include "support/growing_file.h"
 #include "support/handlers.h"
 #include "support/jpeg_fixtures.h"
 #include "widgets/label.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,36 @@ private slots:
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()), message);
         }
+        QCOMPARE(pictureBox.picture(), nullptr);
+    }
+
+    // A picture another program is still writing: the game refuses it once it has read one byte
+    // past the bound, whatever size the file said when opened, and holds no more than that.
+    void aPictureThatGrowsWhileReadIsRefusedWithinTheBound()
+    {
+        writeFile(QStringLiteral("DATA/1/1.jpg"), QByteArray("\xFF\xD8\xFF\xE0", 4));
+        const QByteArray chunk(4 * 1024 * 1024, '\0');
+        GrowingWhileRead growing(QStringLiteral("DATA/1/1.jpg"), chunk,
+                                 pictures::largestPictureFile + 2 * chunk.size());
+        if (!growing.available())
+            QSKIP("fanotify's permission events need root, to hold each read for the writer");
+        widgets::PictureBox pictureBox;
+        QVERIFY(resetPeakMemory());
+        const qint64 before = memoryFigure("VmRSS:");
+
+        try {
+            views::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/1.jpg"));
+            QFAIL("the file was loaded");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("JPEG error #54"));
+        }
+
+        const qint64 growth = memoryFigure("VmHWM:") - before;
+        // Half the bound again for the allocator's own pages; a read to the file's end would
+        // take the whole file, and the growing buffer of old took twice the bound.
+        QVERIFY2(growth <= pictures::largestPictureFile * 3 / 2,
+                 qPrintable(QStringLiteral("peak grew by %1 bytes").arg(growth)));
+        QVERIFY(QFileInfo(QStringLiteral("DATA/1/1.jpg")).size() > pictures::largestPictureFile);
         QCOMPARE(pictureBox.picture(), nullptr);
     }
 
