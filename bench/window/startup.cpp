@@ -8,7 +8,7 @@
 // It needs a display to paint on, and runs its children in a working folder of its own with the
 // level picture the game opens at start.
 #include "app/start.h"
-#include "pictures/jpeg_writer.h"
+#include "jpeg_writer/jpeg_writer.h"
 #include "widgets/dispatch.h"
 #include "widgets/timer.h"
 #include "window/form.h"

@@ -1,5 +1,5 @@
 #include "pictures/jpeg_decoder.h"
-#include "pictures/jpeg_writer.h"
+#include "jpeg_writer/jpeg_writer.h"
 #include "support/jpeg_fixtures.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/jpeg_writer.h"
+#include "jpeg_writer/jpeg_writer.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Draws the seven level pictures of the demo folder and writes them as DATA/1/1.jpg to 7.jpg.
 // The game ships no pictures; these only let a fresh build show a picture on every level.
 
-#include "pictures/jpeg_writer.h"
+#include "jpeg_writer/jpeg_writer.h"
 
 #include <QDir>
 #include <QFile>

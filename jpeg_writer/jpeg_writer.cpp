@@ -1,4 +1,4 @@
-#include "pictures/jpeg_writer.h"
+#include "jpeg_writer/jpeg_writer.h"
 
 #include "pictures/jpeg_error.h"
 #include "pictures/jpeg_guard.h"
