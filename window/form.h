@@ -54,6 +54,7 @@ protected:
 
 private:
     void pick(board::Gesture gesture);
+    void decodeTheNextLevelAhead();
     void fitClientToContents();
 
     QWidget* client_;

@@ -10,6 +10,8 @@
 #include "window/level_picture_box.h"
 #include "window/list_views.h"
 
+#include <algorithm>
+
 namespace {
 
 using board::levels;
@@ -24,6 +26,25 @@ int rung(const QString& level)
 }
 
 } // namespace
+
+// While a result shows, the picture that closing it will bring is read and decoded on a worker
+// thread, so that the click which changes the level only swaps a ready image. The move is
+// Panel1Click's below, taken from the same widgets: the bars hold their counts within their
+// range, so a move retried after a failed load is seen again.
+void TForm1::decodeTheNextLevelAhead()
+{
+    const bool won = Label1->text() == QString::fromUtf8(board::won);
+    const int wins = std::min(ProgressBar1->position() + (won ? 1 : 0), ProgressBar1->max());
+    const int losses = std::min(ProgressBar2->position() + (won ? 0 : 1), ProgressBar2->max());
+    const int level = rung(Label10->text());
+    int next = -1;
+    if (wins == board::winsToRise && level >= 0)
+        next = level + 1; // past the last level lies the completion screen, not a picture
+    else if (losses == board::lossesToFall && level > 0)
+        next = level - 1;
+    if (next >= 0 && next < int(levels.size()))
+        views::decodeAhead(*Image10, board::levelPicturePath(levels[next]));
+}
 
 // Closes the round and moves along the ladder. Each level change loads the picture before it
 // touches the level or the counters, so a picture that fails to load leaves the level as it was

@@ -236,8 +236,8 @@ private slots:
 
         const auto* picture = dynamic_cast<views::ShownLevelPicture*>(pictureBox.picture().get());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->picture().header()->width, 400);
-        QCOMPARE(picture->picture().header()->height, 600);
+        QCOMPARE(picture->header()->width, 400);
+        QCOMPARE(picture->header()->height, 600);
     }
 
     void aPictureIsShownAtItsOwnSizeFromTheTopLeftOverTheGreyWindow_data()
@@ -317,7 +317,7 @@ private slots:
         const auto* picture =
             dynamic_cast<views::ShownLevelPicture*>(form.Image10->picture().get());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->picture().header()->width, 400);
+        QCOMPARE(picture->header()->width, 400);
     }
 
     void formCreateWithoutDataStaysAtLevelOneWithAnEmptyBox()

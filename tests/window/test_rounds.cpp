@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -219,6 +220,52 @@ private slots:
         QCOMPARE(form.Label10->text(), QStringLiteral("2"));
         QCOMPARE(form.ProgressBar1->position(), 0);
         QCOMPARE(form.ProgressBar2->position(), 0);
+    }
+
+    // The picture of the next level is read while the result shows; the click that moves the
+    // level still shows the file as it is then.
+    void levelPictureChangedWhileTheResultShowsIsTakenAsItIsAtTheClick_data()
+    {
+        QTest::addColumn<bool>("thereAtThePick");
+        QTest::addColumn<bool>("thereAtTheClick");
+        QTest::newRow("rewritten") << true << true;
+        QTest::newRow("removed") << true << false;
+        QTest::newRow("put there") << false << true;
+    }
+    void levelPictureChangedWhileTheResultShowsIsTakenAsItIsAtTheClick()
+    {
+        QFETCH(bool, thereAtThePick);
+        QFETCH(bool, thereAtTheClick);
+        GameFolder folder;
+        folder.addPictures(thereAtThePick ? std::initializer_list<int>{1, 2}
+                                          : std::initializer_list<int>{1});
+        ErrorRecorder errors;
+        TForm1 form;
+        handle(form, &TForm1::FormCreate, &form);
+        form.show();
+        setCounters(form, 9, 0);
+        form.Label2->setText(QLatin1String(board::digit(board::Gesture::Scissors)));
+        handle(form, &TForm1::Image8Click, form.Image8);
+        QThread::msleep(100); // the player's moment before the click: the reading is done
+        QFile::remove(QStringLiteral("DATA/1/2.jpg"));
+        if (thereAtTheClick) {
+            QImage picture(305, 457, QImage::Format_RGB32);
+            picture.fill(GameFolder::levelColour(5));
+            QVERIFY(picture.save(QStringLiteral("DATA/1/2.jpg"), "JPG", 95));
+        }
+        handle(form, &TForm1::Panel1Click, form.Panel1);
+
+        if (thereAtTheClick) {
+            QCOMPARE(errors.messages, QStringList());
+            QCOMPARE(form.Label10->text(), QStringLiteral("2"));
+            QVERIFY2(near(shownColour(form), GameFolder::levelColour(5)),
+                     qPrintable(shownColour(form).name()));
+        } else {
+            QCOMPARE(errors.messages.size(), 1);
+            QVERIFY(errors.messages.first().startsWith(QStringLiteral("Cannot open file")));
+            QCOMPARE(form.Label10->text(), QStringLiteral("1"));
+            QVERIFY(near(shownColour(form), GameFolder::levelColour(1)));
+        }
     }
 
     void missingNamesListStopsBeforeTheRecordsList()
