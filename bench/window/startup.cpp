@@ -1,15 +1,21 @@
-// Measures the game's window against a bare Qt window in the same run: time from starting the
-// process to the first painted frame, peak memory, CPU time per second while the computer's
-// hand flickers, and the cadence of the 80 ms tick.
+// Measures the game's window against a Qt window with one label in the same run (and a bare
+// one): time from starting the process to the first painted frame, peak memory, CPU time per
+// second while the computer's hand flickers, the cadence of the 80 ms tick, and the time from a
+// click to the frame it brings: an ordinary round's close, a level change, the completion screen.
 //
 //   bench_window [runs]       runs each child several times and prints the ratios
 //   bench_window child game|bare|text first-paint|idle
+//   bench_window child game frames
 //
 // It needs a display to paint on, and runs its children in a working folder of its own with the
 // level picture the game opens at start.
 #include "app/start.h"
 #include "jpeg_writer/jpeg_writer.h"
 #include "widgets/dispatch.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+#include "widgets/picture_box.h"
+#include "widgets/progress_bar.h"
 #include "widgets/timer.h"
 #include "window/form.h"
 
@@ -20,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +39,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -106,8 +114,66 @@ void measureWhileIdle(std::vector<long long>& ticks)
     });
 }
 
+// A left click at a point of a widget as the player makes it, and the frame it brings: the
+// handler runs, the window is repainted, and the X server has taken the new pixels (a round
+// trip after Qt's flush). Milliseconds from the press.
+double clickToFrame(QWidget& widget, QPoint at)
+{
+    QApplication::processEvents(); // nothing of before is left to paint
+    const long long start = monotonicNanoseconds();
+    const QPointF global = widget.mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(&widget, &release);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    return (monotonicNanoseconds() - start) / 1e6;
+}
+
+// A round picked as won or lost against scissors, left showing for a player's moment.
+void showResult(TForm1& form, bool win)
+{
+    form.Label2->setText(QStringLiteral("1"));
+    clickToFrame(*(win ? form.Image8 : form.Image9), QPoint(50, 50));
+    const long long until = monotonicNanoseconds() + 150'000'000LL;
+    while (monotonicNanoseconds() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Closes of ordinary rounds and of rounds that raise the level, in turn, then one close that
+// opens the completion screen; prints the median of each.
+void measureFrames(TForm1& form)
+{
+    const QPoint background(900, 650); // the result screen's grey, clear of its words
+    std::vector<double> closes, levelChanges;
+    for (int i = 0; i < 15; ++i) {
+        form.ProgressBar1->setPosition(3);
+        showResult(form, i % 2 == 0);
+        closes.push_back(clickToFrame(*form.Panel1, background));
+        form.Label10->setText(QStringLiteral("1"));
+        form.ProgressBar1->setPosition(9);
+        showResult(form, true);
+        levelChanges.push_back(clickToFrame(*form.Panel1, background));
+    }
+    form.Label10->setText(QStringLiteral("7"));
+    form.ProgressBar1->setPosition(9);
+    showResult(form, true);
+    const double completion = clickToFrame(*form.Panel1, background);
+    std::sort(closes.begin(), closes.end());
+    std::sort(levelChanges.begin(), levelChanges.end());
+    std::printf("frames close %.3f level %.3f completion %.3f\n", closes[closes.size() / 2],
+                levelChanges[levelChanges.size() / 2], completion);
+    std::fflush(stdout);
+}
+
 // The game started by the program's own sequence, watched through its hooks.
-int gameChild(int argc, char* argv[], bool idle)
+int gameChild(int argc, char* argv[], bool idle, bool frames)
 {
     FirstPaint firstPaint;
     std::vector<long long> ticks;
@@ -121,6 +187,13 @@ int gameChild(int argc, char* argv[], bool idle)
         });
     };
     hooks.windowCreated = [&](TForm1& form) {
+        if (frames) {
+            QTimer::singleShot(500, &form, [&form] {
+                measureFrames(form);
+                QCoreApplication::exit(0);
+            });
+            return;
+        }
         if (!idle) {
             form.client()->installEventFilter(&firstPaint);
             return;
@@ -227,11 +300,20 @@ QTemporaryDir workingFolder()
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir(folder.path()).mkpath(QStringLiteral("DATA/1")))
         cannotMeasure("cannot make a working folder");
-    QImage picture(305, 457, QImage::Format_RGB32);
-    picture.fill(QColor(70, 130, 180));
-    QFile file(folder.filePath(QStringLiteral("DATA/1/1.jpg")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(pictures::writeJpeg(picture)) <= 0)
-        cannotMeasure("cannot write the level picture into the working folder");
+    const auto write = [&folder](const char* path, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(path)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            cannotMeasure(std::string("cannot write ") + path + " into the working folder");
+    };
+    // The frames measured go up to level 2 and to the completion screen with its lists.
+    for (const auto& [path, colour] : {std::pair{"DATA/1/1.jpg", QColor(70, 130, 180)},
+                                       std::pair{"DATA/1/2.jpg", QColor(180, 130, 70)}}) {
+        QImage picture(305, 457, QImage::Format_RGB32);
+        picture.fill(colour);
+        write(path, pictures::writeJpeg(picture));
+    }
+    write("DATA/Name.txt", "Zorvel\r\n");
+    write("DATA/Record.txt", "42\r\n");
     QDir::setCurrent(folder.path());
     return folder;
 }
@@ -249,7 +331,7 @@ int main(int argc, char* argv[])
     if (argc >= 4 && std::strcmp(argv[1], "child") == 0) {
         const bool idle = std::strcmp(argv[3], "idle") == 0;
         if (std::strcmp(argv[2], "game") == 0)
-            return gameChild(argc, argv, idle);
+            return gameChild(argc, argv, idle, std::strcmp(argv[3], "frames") == 0);
         return baselineChild(argc, argv, std::strcmp(argv[2], "text") == 0, idle);
     }
 
@@ -273,16 +355,33 @@ int main(int argc, char* argv[])
         bareMemory.push_back(double(bare.peakKilobytes));
         gameMemory.push_back(double(game.peakKilobytes));
     }
-    std::printf(
-        "start to first paint (median of %d): game %.1f ms, bare window %.1f ms, ratio %.3f\n",
-        runs, median(gameTimes), median(bareTimes), median(gameTimes) / median(bareTimes));
-    std::printf("peak memory (median): game %.0f KiB, bare window %.0f KiB, ratio %.3f\n",
-                median(gameMemory), median(bareMemory), median(gameMemory) / median(bareMemory));
+    // The headline baseline is the window with one label: Qt's least for a window that shows a
+    // text, its font database and one font included. The bare window shows what Qt costs alone.
+    std::printf("start to first paint (median of %d): game %.1f ms, Qt window with one label "
+                "%.1f ms, ratio %.3f\n",
+                runs, median(gameTimes), median(textTimes), median(gameTimes) / median(textTimes));
+    std::printf("peak memory at first paint (median): game %.0f KiB, Qt window with one label "
+                "%.0f KiB, ratio %.3f\n",
+                median(gameMemory), median(textMemory), median(gameMemory) / median(textMemory));
+    std::printf("bare Qt window: %.1f ms, %.0f KiB; game against it: time %.3f, memory %.3f\n",
+                median(bareTimes), median(bareMemory), median(gameTimes) / median(bareTimes),
+                median(gameMemory) / median(bareMemory));
 
-    std::printf(
-        "bare window with one label: %.1f ms, %.0f KiB; game against it: time %.3f, memory %.3f\n",
-        median(textTimes), median(textMemory), median(gameTimes) / median(textTimes),
-        median(gameMemory) / median(textMemory));
+    std::vector<double> closes, levelChanges, completions;
+    for (int i = 0; i < 3; ++i) {
+        const RunResult frames = measured(self.c_str(), "game", "frames");
+        double close = 0, level = 0, completion = 0;
+        if (std::sscanf(frames.output.c_str(), "frames close %lf level %lf completion %lf", &close,
+                        &level, &completion) != 3)
+            cannotMeasure("the game reported no frames");
+        closes.push_back(close);
+        levelChanges.push_back(level);
+        completions.push_back(completion);
+    }
+    std::printf("click to frame (medians of 3 runs): round's close %.2f ms, level change %.2f ms, "
+                "ratio %.3f; completion screen %.2f ms (a 60 Hz frame is 16.7 ms)\n",
+                median(closes), median(levelChanges), median(levelChanges) / median(closes),
+                median(completions));
 
     const RunResult idleBare = measured(self.c_str(), "bare", "idle");
     const RunResult idleGame = measured(self.c_str(), "game", "idle");
