@@ -33,6 +33,7 @@ constexpr QPoint tileMiddle(50, 50);
 constexpr QPoint resultBackground(900, 650);
 constexpr QRect winBar(272, 256, 105, 17);
 constexpr QPoint levelPictureMiddle(504, 508);
+constexpr QPoint levelPictureTop(504, 300);
 // Inside the name field, right of the name; a red or blue tile lies there on the board.
 constexpr QPoint nameFieldSpot(705, 185);
 constexpr QPoint readyButton(656, 248);
@@ -98,6 +99,8 @@ class RealWindow : public QObject {
     QProcess game;
     QPoint origin;
     int attempts = 0;
+    // What the grabs at start showed: the tiles and picture drawn, from when (ms after mapping).
+    QList<std::pair<int, double>> startFrames;
 
     QPoint onScreen(QPoint board) const { return origin + board; }
     QRgb pixel(QPoint board) { return x->pixel(onScreen(board)); }
@@ -258,20 +261,6 @@ class RealWindow : public QObject {
         return QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-private slots:
-    void initTestCase()
-    {
-        folder = std::make_unique<GameFolder>();
-        folder->addAllPictures();
-        writeFile(QStringLiteral("DATA/Name.txt"), "\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
-        writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
-
-        x = std::make_unique<XDisplay>();
-        QVERIFY2(x->isOpen(), qPrintable(x->errorText()));
-        QVERIFY(x->bindCharacters(typedName));
-        startGame();
-    }
-
     void startGame()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -299,6 +288,46 @@ private slots:
         x->focus(window);
         origin = x->origin(window);
         QVERIFY(QRect(QPoint(0, 0), x->size()).contains(visibleBoard.translated(origin)));
+        watchTheFirstFrames();
+    }
+
+    // From the moment the window is mapped, how many of the six visible tiles and the level
+    // picture each grab shows, until all have shown for a while: the first frame is to bring
+    // them all at once.
+    void watchTheFirstFrames()
+    {
+        const QRect area(playerTile(0), QPoint(computerTile(2).x() + 99, levelPictureTop.y()));
+        QElapsedTimer clock;
+        clock.start();
+        double allShownAt = -1;
+        while (clock.elapsed() < 5000 && (allShownAt < 0 || clock.elapsed() < allShownAt + 300)) {
+            const QImage shot = grab(area);
+            int shown =
+                near(shot.pixel(levelPictureTop - area.topLeft()), GameFolder::levelColour(1));
+            for (int gesture = 0; gesture < 3; ++gesture)
+                for (QPoint tile : {playerTile(gesture), computerTile(gesture)}) {
+                    const QRgb colour = shot.pixel(tile + tileGradient - area.topLeft());
+                    shown += isRed(colour) || isBlue(colour);
+                }
+            if (startFrames.isEmpty() || startFrames.last().first != shown)
+                startFrames.append({shown, clock.nsecsElapsed() / 1e6});
+            if (shown == 7 && allShownAt < 0)
+                allShownAt = double(clock.elapsed());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        folder = std::make_unique<GameFolder>();
+        folder->addAllPictures();
+        writeFile(QStringLiteral("DATA/Name.txt"), "\xc0\xed\xff\r\n"); // "Аня" in Windows-1251
+        writeFile(QStringLiteral("DATA/Record.txt"), "42\r\n");
+
+        x = std::make_unique<XDisplay>();
+        QVERIFY2(x->isOpen(), qPrintable(x->errorText()));
+        QVERIFY(x->bindCharacters(typedName));
+        startGame();
     }
 
     void cleanupTestCase()
@@ -312,6 +341,18 @@ private slots:
         }
         x.reset();
         folder.reset();
+    }
+
+    void firstFrameShowsTheLevelPictureAndAllSixTiles()
+    {
+        QStringList seen;
+        for (const auto& [shown, since] : startFrames)
+            seen << QStringLiteral("%1 of 7 from %2 ms").arg(shown).arg(since, 0, 'f', 1);
+        qInfo("tiles and picture shown at start: %s", qPrintable(seen.join(u" -> ")));
+        QVERIFY(!startFrames.isEmpty());
+        QCOMPARE(startFrames.last().first, 7);
+        for (const auto& [shown, since] : startFrames)
+            QVERIFY2(shown == 0 || shown == 7, qPrintable(seen.join(u" -> ")));
     }
 
     void boardAtStartShowsTilesBannerAndOneHighlightedComputerTile()
