@@ -1,5 +1,8 @@
 #include "lists/line_model.h"
 
+#include <utility>
+#include <vector>
+
 namespace lists {
 
 namespace {
@@ -18,25 +21,84 @@ QString joinEachFollowedBy(const QStringList& lines, QStringView lineEnd)
     return text;
 }
 
-} // namespace
-
-QStringList splitLines(QStringView text)
+// Calls line(start, length) for each line of text, and lineEnd() after it unless it is the
+// last line and has no break.
+template <typename Line, typename LineEnd>
+void forEachLine(QStringView text, const Line& line, const LineEnd& lineEnd)
 {
-    QStringList lines;
     qsizetype lineStart = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(lineStart, i - lineStart).toString());
+        line(lineStart, i - lineStart);
+        lineEnd();
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         lineStart = i + 1;
     }
     if (lineStart < size)
-        lines.append(text.sliced(lineStart).toString());
+        line(lineStart, size - lineStart);
+}
+
+qsizetype lineCount(QStringView text)
+{
+    qsizetype count = 0;
+    forEachLine(
+        text, [&](qsizetype, qsizetype) { ++count; }, [] {});
+    return count;
+}
+
+} // namespace
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    lines.reserve(lineCount(text));
+    forEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) {
+            lines.append(text.sliced(start, length).toString());
+        },
+        [] {});
     return lines;
+}
+
+QStringList splitLinesSharing(const QString& text)
+{
+    // Gathered first and then set in place: appending to a QStringList one string at a time
+    // costs over a hundred instructions a line.
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    forEachLine(
+        text, [&](qsizetype start, qsizetype length) { found.emplace_back(start, length); }, [] {});
+    QStringList lines;
+    lines.resize(qsizetype(found.size()));
+    QString* line = lines.data();
+    for (const auto& [start, length] : found)
+        *line++ = QString::fromRawData(text.constData() + start, length);
+    return lines;
+}
+
+QString withLineEnds(QStringView text, QStringView lineEnd)
+{
+    QString result;
+    // Room for the most it can grow to, every character a break, rather than a pass to count.
+    result.reserve((text.size() + 1) * lineEnd.size());
+    bool ended = true;
+    forEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) {
+            result.append(text.sliced(start, length));
+            ended = false;
+        },
+        [&] {
+            result.append(lineEnd);
+            ended = true;
+        });
+    if (!ended)
+        result.append(lineEnd);
+    return result;
 }
 
 QString joinWithCrLf(const QStringList& lines)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -258,7 +260,11 @@ class Reader {
 public:
     explicit Reader(QByteArrayView document)
         : position_(document.data()), end_(document.data() + document.size())
-    {}
+    {
+        // Each character of the text takes at least one byte of the document, so the text
+        // grows into this room without moving.
+        text_.reserve(std::size_t(document.size()));
+    }
 
     QString read();
 
@@ -286,6 +292,8 @@ private:
     int codePageOf(const GroupState& group);
     void forgetResolvedCodePage() { resolvedFont_ = unresolvedFont; }
     QStringDecoder& decoderFor(int codePage);
+    using SingleByteTable = std::array<QChar, 256>;
+    const SingleByteTable* singleByteTable(int codePage);
 
     const char* position_;
     const char* end_;
@@ -299,13 +307,20 @@ private:
     int resolvedFont_ = unresolvedFont;
     int resolvedCodePage_ = listCodePage;
     std::map<int, QStringDecoder> decoders_;
-    QByteArray pendingBytes_;
+    // The characters of each byte of the code pages with one byte a character: a list has a
+    // run of bytes on every line, and calling the converter for each run was half the reading.
+    std::map<int, std::optional<SingleByteTable>> singleByteTables_;
+    int tableCodePage_ = 0;
+    const SingleByteTable* table_ = nullptr;
+    // A std::string, as QByteArray's append of one byte costs some fifty instructions.
+    std::string pendingBytes_;
     int pendingCodePage_ = listCodePage;
     // A cell's tab is written only once another cell of its row follows, and a page break ends
     // its paragraph only once more of the paragraph follows, as a word processor shows them.
     bool cellTabHeld_ = false;
     bool pageBreakHeld_ = false;
-    QString text_;
+    // A std::u16string for the same reason as pendingBytes_.
+    std::u16string text_;
 };
 
 QString Reader::read()
@@ -327,7 +342,7 @@ QString Reader::read()
         }
     }
     flushBytes();
-    return text_;
+    return QString(reinterpret_cast<const QChar*>(text_.data()), qsizetype(text_.size()));
 }
 
 void Reader::startGroup()
@@ -593,12 +608,18 @@ void Reader::emitByte(unsigned char byte)
     if (group.destination != Destination::Text)
         return;
     writeHeldBreaks();
-    // Bytes are decoded a run at a time, so that double-byte code pages see whole characters.
     const int codePage = codePageOf(group);
+    const SingleByteTable* table = codePage == tableCodePage_ ? table_ : singleByteTable(codePage);
+    if (table) {
+        flushBytes();
+        text_ += (*table)[byte].unicode();
+        return;
+    }
+    // Bytes are decoded a run at a time, so that double-byte code pages see whole characters.
     if (codePage != pendingCodePage_)
         flushBytes();
     pendingCodePage_ = codePage;
-    pendingBytes_.append(static_cast<char>(byte));
+    pendingBytes_.push_back(static_cast<char>(byte));
 }
 
 void Reader::emitCharacter(QChar character)
@@ -610,7 +631,7 @@ void Reader::emitCharacter(QChar character)
         pageBreakHeld_ = false;
     writeHeldBreaks();
     flushBytes();
-    text_ += character;
+    text_ += character.unicode();
 }
 
 void Reader::writeHeldBreaks()
@@ -628,16 +649,22 @@ void Reader::writeHeldBreaks()
 
 bool Reader::paragraphHasText() const
 {
-    return pageBreakHeld_ || !pendingBytes_.isEmpty() ||
-           (!text_.isEmpty() && text_.back() != u'\n');
+    return pageBreakHeld_ || !pendingBytes_.empty() || (!text_.empty() && text_.back() != u'\n');
 }
 
 void Reader::flushBytes()
 {
-    if (pendingBytes_.isEmpty())
+    if (pendingBytes_.empty())
         return;
-    const QString decoded = decoderFor(pendingCodePage_).decode(pendingBytes_);
-    text_ += decoded;
+    // Decoded straight onto the text, and the byte buffer kept for the next run: a list decodes
+    // once a line, and a fresh string and buffer each time were most of the reading.
+    QStringDecoder& decoder = decoderFor(pendingCodePage_);
+    const QByteArrayView bytes(pendingBytes_.data(), qsizetype(pendingBytes_.size()));
+    const std::size_t textSize = text_.size();
+    text_.resize(textSize + std::size_t(decoder.requiredSpace(bytes.size())));
+    QChar* const textStart = reinterpret_cast<QChar*>(text_.data());
+    const QChar* textEnd = decoder.appendToBuffer(textStart + textSize, bytes);
+    text_.resize(std::size_t(textEnd - textStart));
     pendingBytes_.clear();
 }
 
@@ -651,6 +678,33 @@ int Reader::codePageOf(const GroupState& group)
     resolvedCodePage_ =
         found != fontCodePages_.end() && found->second != 0 ? found->second : documentCodePage_;
     return resolvedCodePage_;
+}
+
+const Reader::SingleByteTable* Reader::singleByteTable(int codePage)
+{
+    auto found = singleByteTables_.find(codePage);
+    if (found == singleByteTables_.end()) {
+        std::optional<SingleByteTable> table;
+        // Only code pages known to have one byte a character: a double-byte one decodes a lone
+        // lead byte to a stand-in, as a single-byte one does an unassigned byte.
+        constexpr int singleByte[] = {437,  850,  852,  866,  874,  1250, 1251,
+                                      1252, 1253, 1254, 1255, 1256, 1257, 10000};
+        if (std::find(std::begin(singleByte), std::end(singleByte), codePage) !=
+            std::end(singleByte)) {
+            QByteArray everyByte(256, Qt::Uninitialized);
+            for (int byte = 0; byte < 256; ++byte)
+                everyByte[byte] = static_cast<char>(byte);
+            const QString characters = decoderFor(codePage).decode(everyByte);
+            if (characters.size() == 256) {
+                table.emplace();
+                std::copy(characters.begin(), characters.end(), table->begin());
+            }
+        }
+        found = singleByteTables_.emplace(codePage, table).first;
+    }
+    tableCodePage_ = codePage;
+    table_ = found->second ? &*found->second : nullptr;
+    return table_;
 }
 
 QStringDecoder& Reader::decoderFor(int codePage)

@@ -3,6 +3,11 @@
 #include "lists/code_pages.h"
 #include "lists/stream_errors.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
 // Our own writer, for the same reason as the reader: no maintained RTF library fits, and the
 // lists need only plain paragraphs in one format.
 
@@ -19,88 +24,140 @@ constexpr char documentStart[] = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049
 constexpr char paragraphEnd[] = "\\par\r\n";
 constexpr char documentEnd[] = "}";
 
-class Writer {
-public:
-    Writer() : encoder_(codePageEncoder(listCodePage)), decoder_(codePageDecoder(listCodePage))
-    {
-        if (!encoder_.isValid() || !decoder_.isValid())
-            raiseSaveFailed();
+// The Windows-1251 byte of each UTF-16 unit that has one, or -1. A character counts as
+// Windows-1251 only when its byte decodes back to it, as the encoder gives a stand-in byte for
+// characters it lacks. Built once from the system's converters: asking them a character at a
+// time took most of a save.
+using ByteTable = std::array<short, 0x10000>;
+
+std::unique_ptr<ByteTable> windows1251Bytes()
+{
+    QStringEncoder encoder = codePageEncoder(listCodePage);
+    QStringDecoder decoder = codePageDecoder(listCodePage);
+    if (!encoder.isValid() || !decoder.isValid())
+        return nullptr;
+    auto table = std::make_unique<ByteTable>();
+    table->fill(-1);
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const QString decoded = decoder.decode(QByteArray(1, static_cast<char>(byte)));
+        if (decoded.size() != 1)
+            continue;
+        const QByteArray encoded = encoder.encode(decoded);
+        if (encoded.size() == 1 && static_cast<unsigned char>(encoded[0]) == byte)
+            (*table)[decoded[0].unicode()] = static_cast<short>(byte);
     }
+    return table;
+}
 
-    void appendLine(QByteArray& document, QStringView line);
+const ByteTable& byteTable()
+{
+    static const std::unique_ptr<ByteTable> table = windows1251Bytes();
+    if (!table)
+        raiseSaveFailed();
+    return *table;
+}
 
-private:
-    bool encodesExactly(QStringView text, QByteArray& bytes);
-    static void appendByte(QByteArray& document, unsigned char byte);
-    static void appendUnicode(QByteArray& document, char16_t unit);
+// The most bytes one UTF-16 unit takes in the document: "\u-32768?".
+constexpr qsizetype mostBytesPerUnit = 9;
 
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
+// How each Windows-1251 byte stands in the document, padded to eight bytes so that it is
+// copied whole: most of a save is spent here.
+struct ByteEscape {
+    char text[7] = {};
+    char size = 0;
 };
 
-// The encoder replaces characters it lacks with a stand-in byte, so a character counts as
-// Windows-1251 only when its byte decodes back to it.
-bool Writer::encodesExactly(QStringView text, QByteArray& bytes)
+constexpr std::array<ByteEscape, 256> byteEscapes()
 {
-    bytes = encoder_.encode(text);
-    if (bytes.size() != text.size())
-        return false;
-    const QString decoded = decoder_.decode(bytes);
-    return decoded == text;
+    std::array<ByteEscape, 256> escapes{};
+    constexpr char hexDigits[] = "0123456789abcdef";
+    for (int byte = 0; byte < 256; ++byte) {
+        ByteEscape& escape = escapes[std::size_t(byte)];
+        const auto add = [&escape](char c) {
+            escape.text[int(escape.size++)] = c;
+        };
+        if (byte == '\\' || byte == '{' || byte == '}') {
+            add('\\');
+            add(char(byte));
+        } else if (byte == '\t') {
+            for (const char c : {'\\', 't', 'a', 'b', ' '})
+                add(c);
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            add(char(byte));
+        } else {
+            add('\\');
+            add('\'');
+            add(hexDigits[byte >> 4]);
+            add(hexDigits[byte & 0x0F]);
+        }
+    }
+    return escapes;
 }
 
-void Writer::appendLine(QByteArray& document, QStringView line)
-{
-    QByteArray bytes;
-    if (encodesExactly(line, bytes)) {
-        for (const char byte : std::as_const(bytes))
-            appendByte(document, static_cast<unsigned char>(byte));
-        return;
-    }
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (encodesExactly(line.sliced(i, 1), bytes))
-            appendByte(document, static_cast<unsigned char>(bytes[0]));
-        else
-            appendUnicode(document, line[i].unicode());
-    }
-}
+constexpr std::array<ByteEscape, 256> escapeOfByte = byteEscapes();
+static_assert(sizeof(ByteEscape) == 8);
 
-void Writer::appendByte(QByteArray& document, unsigned char byte)
+char* writeByte(char* out, unsigned char byte)
 {
-    if (byte == '\\' || byte == '{' || byte == '}') {
-        document += '\\';
-        document += static_cast<char>(byte);
-    } else if (byte == '\t') {
-        document += "\\tab ";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-        document += static_cast<char>(byte);
-    } else {
-        constexpr char hexDigits[] = "0123456789abcdef";
-        document += "\\'";
-        document += hexDigits[byte >> 4];
-        document += hexDigits[byte & 0x0F];
-    }
+    const ByteEscape& escape = escapeOfByte[byte];
+    std::memcpy(out, escape.text, sizeof escape);
+    return out + escape.size;
 }
 
 // Characters beyond the BMP are written as their two UTF-16 units, as word processors do.
-void Writer::appendUnicode(QByteArray& document, char16_t unit)
+char* writeUnicode(char* out, char16_t unit)
 {
-    document += "\\u";
-    document += QByteArray::number(static_cast<qint16>(unit));
-    document += '?';
+    *out++ = '\\';
+    *out++ = 'u';
+    int value = static_cast<qint16>(unit);
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+    }
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = '?';
+    return out;
+}
+
+char* writeText(char* out, const char* text, qsizetype size)
+{
+    return std::copy(text, text + size, out);
 }
 
 } // namespace
 
 QByteArray rtfDocument(const QStringList& lines)
 {
-    Writer writer;
-    QByteArray document(documentStart);
+    const ByteTable& bytes = byteTable();
+    qsizetype units = 0;
+    for (const QString& line : lines)
+        units += line.size();
+    // Written into room for the longest form of every unit, then cut to what was written:
+    // appending a byte at a time to a QByteArray took longer than the disk.
+    constexpr qsizetype startSize = sizeof documentStart - 1;
+    constexpr qsizetype paragraphEndSize = sizeof paragraphEnd - 1;
+    // writeByte copies eight bytes at a time, so the last escape needs room past its end.
+    QByteArray document(startSize + mostBytesPerUnit * units + paragraphEndSize * lines.size() +
+                            qsizetype(sizeof documentEnd - 1) + qsizetype(sizeof(ByteEscape)),
+                        Qt::Uninitialized);
+    char* out = writeText(document.data(), documentStart, startSize);
     for (const QString& line : lines) {
-        writer.appendLine(document, line);
-        document += paragraphEnd;
+        for (const QChar character : line) {
+            const short byte = bytes[character.unicode()];
+            out = byte >= 0 ? writeByte(out, static_cast<unsigned char>(byte))
+                            : writeUnicode(out, character.unicode());
+        }
+        out = writeText(out, paragraphEnd, paragraphEndSize);
     }
-    document += documentEnd;
+    out = writeText(out, documentEnd, sizeof documentEnd - 1);
+    document.truncate(out - document.constData());
     return document;
 }
 

@@ -6,6 +6,40 @@
 
 namespace widgets {
 
+namespace {
+
+// QPlainTextEdit keeps each paragraph as a block of its own, and inserting a block costs some
+// microseconds: 100,000 one-line paragraphs take half a second to fill. So the lines are
+// filled in groups, each group one paragraph whose lines are joined by line separators, which
+// the view shows as line breaks and text() reads back as "\n". A group ends after
+// linesPerBlock lines or once it holds charactersPerBlock characters, so that an edit lays
+// out again no more than one short group, or one long line (measured by bench_lists: 100,000
+// lines fill in about 10 ms this way, and typing into a group costs under a millisecond).
+constexpr int linesPerBlock = 64;
+constexpr qsizetype charactersPerBlock = 2048;
+
+QString groupedInBlocks(const QString& text)
+{
+    QString grouped = text;
+    int linesInBlock = 0;
+    qsizetype blockStart = 0;
+    for (qsizetype at = 0; at < grouped.size(); ++at) {
+        if (grouped[at] != u'\n')
+            continue;
+        ++linesInBlock;
+        if (linesInBlock < linesPerBlock && at + 1 - blockStart < charactersPerBlock &&
+            at + 1 < grouped.size()) {
+            grouped[at] = QChar::LineSeparator;
+        } else {
+            linesInBlock = 0;
+            blockStart = at + 1;
+        }
+    }
+    return grouped;
+}
+
+} // namespace
+
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -22,8 +56,10 @@ QString TextArea::text() const
 {
     // toPlainText() would turn a non-breaking space in a typed name into a plain one.
     QString raw = document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QChar* const end = raw.data() + raw.size();
+    for (QChar* character = raw.data(); character != end; ++character)
+        if (*character == QChar::ParagraphSeparator || *character == QChar::LineSeparator)
+            *character = u'\n';
     return raw;
 }
 
@@ -49,7 +85,7 @@ void TextArea::showEvent(QShowEvent* event)
 
 void TextArea::setText(const QString& text)
 {
-    setPlainText(text);
+    setPlainText(groupedInBlocks(text));
 }
 
 } // namespace widgets

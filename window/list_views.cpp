@@ -9,27 +9,16 @@
 
 namespace views {
 
-using lists::joinWithCrLf;
-using lists::splitLines;
-using lists::viewTextOf;
-
-namespace {
-
-QStringList linesOf(const widgets::TextArea& view)
-{
-    return splitLines(view.text());
-}
-
-} // namespace
+using lists::withLineEnds;
 
 QString readText(const widgets::TextArea& view)
 {
-    return joinWithCrLf(linesOf(view));
+    return withLineEnds(view.text(), u"\r\n");
 }
 
 void writeText(widgets::TextArea& view, const QString& text)
 {
-    QString viewText = viewTextOf(splitLines(text));
+    QString viewText = withLineEnds(text, u"\n");
     const qint64 limit = view.characterLimit();
     if (limit > 0 && viewText.size() > limit)
         viewText.truncate(limit);
@@ -44,14 +33,15 @@ void appendEntry(widgets::TextArea& view, const QString& entry)
 void loadList(widgets::TextArea& view, const QString& path)
 {
     // The list file's bounds keep its text far below the view's character limit.
-    view.setText(viewTextOf(lists::readListFile(path)));
+    view.setText(lists::viewTextOf(lists::readListFile(path)));
     view.setCharacterLimit(loadedCharacterLimit);
     view.setSourceFile(path);
 }
 
 void saveList(const widgets::TextArea& view, const QString& path)
 {
-    lists::saveListFile(path, linesOf(view));
+    const QString text = view.text();
+    lists::saveListFile(path, lists::splitLinesSharing(text));
 }
 
 // A list whose file exists but did not load into its view is left alone, and so is every other
@@ -63,8 +53,10 @@ void saveLists(std::initializer_list<ListFile> listFiles)
         if (list.view.sourceFile() != list.path && QFileInfo::exists(list.path))
             files::raiseNotLoaded(list.path);
     lists::ListFilesUpdate update;
-    for (const ListFile& list : listFiles)
-        update.prepare(list.path, linesOf(list.view));
+    for (const ListFile& list : listFiles) {
+        const QString text = list.view.text();
+        update.prepare(list.path, lists::splitLinesSharing(text));
+    }
     update.commit();
     for (const ListFile& list : listFiles)
         list.view.setSourceFile(list.path);

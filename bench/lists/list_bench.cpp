@@ -1,6 +1,7 @@
 // Load, append and save of a long hall of fame, against plain file I/O of the same bytes in the
-// same run, at three list lengths so that the growth with the list shows; then the worst list
-// files the game still loads, and ones past its bounds, in a shown view.
+// same run, at three list lengths so that the growth with the list shows, and of the most short
+// lines a list may hold; then the worst list files the game still loads, and ones past its
+// bounds, in a shown view.
 //
 //   bench_lists [runs]   each figure is the median of runs (5 unless given)
 #include "lists/list_bytes.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -47,33 +49,59 @@ QStringList hallOfFame(int length)
     return names;
 }
 
+// Two measurements taken in turns, so that a change in the machine's load meets both alike.
+std::pair<double, double> alternatingMedians(int runs, const std::function<void()>& first,
+                                             const std::function<void()>& second)
+{
+    std::vector<double> firstTimes, secondTimes;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        first();
+        firstTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        second();
+        secondTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(firstTimes.begin(), firstTimes.end());
+    std::sort(secondTimes.begin(), secondTimes.end());
+    return {firstTimes[firstTimes.size() / 2], secondTimes[secondTimes.size() / 2]};
+}
+
 struct Figures {
-    int lines = 0;
+    const char* name = "";
     double load = 0, parse = 0, append = 0, save = 0, document = 0, read = 0, write = 0;
 };
 
-Figures measure(int lines, int runs, const QString& folder)
+// A list file's load into a shown view, the append of an entry and the save, beside reading
+// and writing the same bytes.
+Figures measure(const char* name, const QByteArray& bytes, int runs, const QString& folder)
 {
     const QString path = folder + "/Name.txt";
     const QString plainPath = folder + "/plain.txt";
-    const QByteArray bytes = lists::rtfDocument(hallOfFame(lines));
     const auto restoreFile = [&] {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
     };
     Figures figures;
-    figures.lines = lines;
+    figures.name = name;
 
     widgets::TextArea view;
-    figures.load = medianMilliseconds(runs, restoreFile, [&] { views::loadList(view, path); });
+    view.resize(169, 337);
+    view.show();
+    figures.load = medianMilliseconds(runs, restoreFile, [&] {
+        views::loadList(view, path);
+        view.repaint();
+    });
     figures.parse = medianMilliseconds(
         runs, [] {}, [&] { lists::listLines(bytes); });
     figures.append = medianMilliseconds(
         runs, [&] { views::loadList(view, path); },
-        [&] { views::appendEntry(view, QStringLiteral("Zorvel")); });
-    figures.save = medianMilliseconds(
-        runs, [] {}, [&] { views::saveList(view, path); });
+        [&] {
+            views::appendEntry(view, QStringLiteral("Zorvel"));
+            view.repaint();
+        });
     const QStringList saved = lists::listLines(bytes);
     figures.document = medianMilliseconds(
         runs, [] {}, [&] { lists::rtfDocument(saved); });
@@ -85,12 +113,13 @@ Figures measure(int lines, int runs, const QString& folder)
     });
     // The game's save makes its file durable before replacing the old one, so the plain write
     // is made durable too.
-    figures.write = medianMilliseconds(
-        runs, [] {},
+    const QByteArray savedBytes = lists::rtfDocument(saved);
+    std::tie(figures.save, figures.write) = alternatingMedians(
+        runs, [&] { views::saveList(view, path); },
         [&] {
             QFile file(plainPath);
             file.open(QIODevice::WriteOnly);
-            file.write(bytes);
+            file.write(savedBytes);
             file.flush();
             ::fsync(file.handle());
         });
@@ -161,24 +190,35 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir folder;
 
-    std::vector<Figures> all;
-    for (int lines : {5000, 10000, 20000})
-        all.push_back(measure(lines, runs, folder.path()));
+    const QByteArray shortLines = QByteArray("Zorvel 27\n").repeated(100'000);
+    const std::vector<Figures> all = {
+        measure("5,000 entries, RTF", lists::rtfDocument(hallOfFame(5000)), runs, folder.path()),
+        measure("10,000 entries, RTF", lists::rtfDocument(hallOfFame(10000)), runs, folder.path()),
+        measure("20,000 entries, RTF", lists::rtfDocument(hallOfFame(20000)), runs, folder.path()),
+        measure("100,000 short lines, text", shortLines, runs, folder.path()),
+    };
 
-    std::printf("median of %d runs, milliseconds; (parse) and (rtf) are the file form alone\n",
+    std::printf("in a shown view, median of %d runs, milliseconds; (parse) and (rtf) are the "
+                "file form alone, save writes RTF\n",
                 runs);
-    std::printf("%8s %8s %8s %8s %8s %8s | %8s %8s | %9s %10s\n", "lines", "load", "(parse)",
+    std::printf("%-26s %8s %8s %8s %8s %8s | %8s %8s | %9s %10s\n", "list", "load", "(parse)",
                 "append", "save", "(rtf)", "read", "write", "load/read", "save/write");
     for (const Figures& f : all)
-        std::printf("%8d %8.2f %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f | %9.1f %10.1f\n", f.lines,
+        std::printf("%-26s %8.2f %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f | %9.1f %10.2f\n", f.name,
                     f.load, f.parse, f.append, f.save, f.document, f.read, f.write, f.load / f.read,
                     f.save / f.write);
     const Figures& half = all[1];
     const Figures& full = all[2];
-    std::printf("growth from 10,000 to 20,000 lines (2.0 is linear): load %.2f, parse %.2f, "
+    const Figures& most = all[3];
+    std::printf("growth from 10,000 to 20,000 entries (2.0 is linear): load %.2f, parse %.2f, "
                 "append %.2f, save %.2f, rtf %.2f; plain read %.2f, plain write %.2f\n",
                 full.load / half.load, full.parse / half.parse, full.append / half.append,
                 full.save / half.save, full.document / half.document, full.read / half.read,
                 full.write / half.write);
+    std::printf("aims: 100,000 short lines load in %.1f ms (at most 100), 20,000 entries in "
+                "%.1f ms (at most 40); saves %.2f and %.2f times a plain write with fsync (at "
+                "most 3); load growth %.2f (at most 2.1)\n",
+                most.load, full.load, most.save / most.write, full.save / full.write,
+                full.load / half.load);
     return measureBounds(runs, folder.path());
 }

@@ -2,6 +2,19 @@
 #include "window/list_views.h"
 
 #include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+QStringList numberedLines(int count, int length = 0)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QString::number(i).leftJustified(length, u'x');
+    return lines;
+}
+
+} // namespace
 
 // How the completion screen reads, writes and extends the lines of a list view.
 class ListLines : public QObject {
@@ -98,6 +111,65 @@ private slots:
         view.setText(viewText);
         views::appendEntry(view, entry);
         QCOMPARE(views::readText(view), readText);
+    }
+
+    // Long lists go into the view many lines at once; each line still reads back as itself.
+    void longListsReadBackLineForLine_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("63, 64 and 65 short lines")
+            << numberedLines(63) + numberedLines(64) + numberedLines(65);
+        QTest::newRow("thousands of lines") << numberedLines(5000);
+        QTest::newRow("only empty lines") << QStringList(300, QString());
+        QTest::newRow("lines around 2,048 characters")
+            << numberedLines(3, 2047) + numberedLines(3, 2048) + numberedLines(3, 2049);
+        QTest::newRow("long lines between short ones")
+            << numberedLines(70) + numberedLines(2, 20000) + numberedLines(70);
+        QTest::newRow("tabs, non-breaking spaces, emoji")
+            << QStringList(200, QStringLiteral("a\tb\u00a0c \U0001F600"));
+    }
+    void longListsReadBackLineForLine()
+    {
+        QFETCH(QStringList, lines);
+        widgets::TextArea view;
+        views::writeText(view, lines.join(u'\n') + u'\n');
+        QCOMPARE(views::readText(view), lines.join(QStringLiteral("\r\n")) + "\r\n");
+    }
+
+    // The player edits a long list as the lines it shows: a break typed inside a line splits
+    // it, and deleting the break before a line joins it to the one above, wherever the lines
+    // lie in the view.
+    void editingALongListWorksOnTheLinesShown_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("first line") << 0;
+        QTest::newRow("a line in the middle") << 100;
+        QTest::newRow("last line") << 199;
+    }
+    void editingALongListWorksOnTheLinesShown()
+    {
+        QFETCH(int, line);
+        const QStringList lines = numberedLines(200, 4);
+        widgets::TextArea view;
+        views::writeText(view, lines.join(u'\n'));
+        QTextCursor cursor(view.document());
+        cursor.setPosition(int(line * 5) + 2);
+        view.setTextCursor(cursor);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QStringList split = lines;
+        split[line] = lines[line].left(2);
+        split.insert(line + 1, lines[line].mid(2));
+        QCOMPARE(views::readText(view), split.join(QStringLiteral("\r\n")) + "\r\n");
+
+        if (line == 0)
+            return;
+        views::writeText(view, lines.join(u'\n'));
+        cursor.setPosition(int(line * 5));
+        view.setTextCursor(cursor);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+        QStringList joined = lines;
+        joined[line - 1] += joined.takeAt(line);
+        QCOMPARE(views::readText(view), joined.join(QStringLiteral("\r\n")) + "\r\n");
     }
 
     void viewHoldsNoMoreThanItsCharacterLimit_data()
