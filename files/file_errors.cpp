@@ -55,8 +55,12 @@ int notRegularReason(mode_t mode)
 
 void raiseNotLoaded(const QString& path)
 {
-    raiseFileError("Cannot save file \"%1\". %2", path,
-                   QStringLiteral("It was not loaded, so it is kept as it is"));
+    raiseCannotSave(path, QStringLiteral("It was not loaded, so it is kept as it is"));
+}
+
+void raiseCannotSave(const QString& path, const QString& reason)
+{
+    raiseFileError("Cannot save file \"%1\". %2", path, reason);
 }
 
 // Linux has no share modes to keep writers out while we read; the game reads each file whole

@@ -18,6 +18,8 @@ namespace files {
 // Raises "Cannot save file "<full path>". It was not loaded, so it is kept as it is": a save
 // that would replace entries the game never read.
 [[noreturn]] void raiseNotLoaded(const QString& path);
+// Raises "Cannot save file "<full path>". <reason>": a save refused before anything is written.
+[[noreturn]] void raiseCannotSave(const QString& path, const QString& reason);
 
 // The system's reason for refusing to read or write a file of this kind, 0 for a regular file:
 // EISDIR for a folder, ENXIO for a FIFO, socket or device.

@@ -126,11 +126,8 @@ QStringList readListFile(const QString& path)
     if (file.error() != QFileDevice::NoError || bytes.size() > largestListFile)
         raiseLoadFailed();
     QStringList lines = listLines(bytes);
-    if (lines.size() > mostListLines)
+    if (!boundPassed(lines).isEmpty())
         raiseLoadFailed();
-    for (const QString& line : lines)
-        if (line.size() > longestListLine)
-            raiseLoadFailed();
     return lines;
 }
 
@@ -143,6 +140,10 @@ ListFilesUpdate::~ListFilesUpdate()
 
 void ListFilesUpdate::prepare(const QString& path, const QStringList& lines)
 {
+    // What the game saves it must load again: a list past the bounds is refused before any of
+    // it is written.
+    if (const QString bound = boundPassed(lines); !bound.isEmpty())
+        files::raiseCannotSave(path, QStringLiteral("It would hold ") + bound);
     if (const int reason = specialFileReason(path))
         files::raiseCannotCreate(path, reason);
     const QString replaced = replacedFileOf(path);

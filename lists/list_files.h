@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/list_bounds.h"
 #include "lists/pending_save.h"
 
 #include <QByteArray>
@@ -11,18 +12,9 @@
 
 namespace lists {
 
-// Bounds on a list file, from measurements of the list views: a view slows with its number of
-// lines (2.5 s for a million empty ones) and with its longest line, which it lays out whole
-// (1.5 s for 100,000 characters without a space). At these bounds the slowest files load in
-// under 0.3 s (bench_lists), and a file past them is refused before it is read. A hall of fame
-// of 20,000 entries is about 800 KB of RTF.
-inline constexpr qint64 largestListFile = 1024 * 1024;
-inline constexpr qsizetype mostListLines = 100'000;
-inline constexpr qsizetype longestListLine = 20'000;
-
 // The lines of the list file at path (relative paths against the working directory). Raises
 // std::runtime_error with the player's text: "Cannot open file "<full path>". <reason>", or
-// "Failed to Load Stream" for a file it cannot read or one past the bounds above.
+// "Failed to Load Stream" for a file it cannot read or one past the bounds of lists/list_bounds.h.
 QStringList readListFile(const QString& path);
 
 // Replaces list files together. prepare() writes each file's new contents in full under a name
@@ -57,7 +49,9 @@ public:
     ListFilesUpdate(const ListFilesUpdate&) = delete;
     ListFilesUpdate& operator=(const ListFilesUpdate&) = delete;
 
-    // Raises "Cannot create file "<full path>". <reason>" or "Failed to Save Stream".
+    // Raises "Cannot save file "<full path>". It would hold <bound>" for lines past the bounds of
+    // lists/list_bounds.h, "Cannot create file "<full path>". <reason>" or "Failed to Save
+    // Stream".
     void prepare(const QString& path, const QStringList& lines);
     // Raises "Failed to Save Stream".
     void commit();

@@ -1,6 +1,7 @@
 #include "lists/rtf_writer.h"
 
 #include "lists/code_pages.h"
+#include "lists/list_bounds.h"
 #include "lists/stream_errors.h"
 
 #include <algorithm>
@@ -59,6 +60,14 @@ const ByteTable& byteTable()
 
 // The most bytes one UTF-16 unit takes in the document: "\u-32768?".
 constexpr qsizetype mostBytesPerUnit = 9;
+
+constexpr qint64 mostDocumentBytes(qint64 lines, qint64 units)
+{
+    return qint64(sizeof documentStart - 1) + mostBytesPerUnit * units +
+           qint64(sizeof paragraphEnd - 1) * lines + qint64(sizeof documentEnd - 1);
+}
+static_assert(mostDocumentBytes(mostListLines, mostListCharacters) <= largestListFile,
+              "a list within the bounds must save as a file that loads again");
 
 // How each Windows-1251 byte stands in the document, padded to eight bytes so that it is
 // copied whole: most of a save is spent here.
@@ -144,8 +153,7 @@ QByteArray rtfDocument(const QStringList& lines)
     constexpr qsizetype startSize = sizeof documentStart - 1;
     constexpr qsizetype paragraphEndSize = sizeof paragraphEnd - 1;
     // writeByte copies eight bytes at a time, so the last escape needs room past its end.
-    QByteArray document(startSize + mostBytesPerUnit * units + paragraphEndSize * lines.size() +
-                            qsizetype(sizeof documentEnd - 1) + qsizetype(sizeof(ByteEscape)),
+    QByteArray document(mostDocumentBytes(lines.size(), units) + qsizetype(sizeof(ByteEscape)),
                         Qt::Uninitialized);
     char* out = writeText(document.data(), documentStart, startSize);
     for (const QString& line : lines) {

@@ -136,13 +136,21 @@ int measureBounds(int runs, const QString& folder)
         QByteArray bytes;
     };
     const QByteArray words = QByteArray("Zorvel ").repeated(lists::longestListLine / 7);
+    const qsizetype wordLines = lists::mostListCharacters / 1000;
+    const QByteArray wordLine = QByteArray("Zorvel ").repeated(1000 / 7 + 1).left(1000) + '\n';
+    // The longest document the game itself writes: every character a \uN escape.
+    const QByteArray unicode =
+        lists::rtfDocument(QStringList(lists::mostListCharacters / lists::longestListLine,
+                                       QString(lists::longestListLine, QChar(0x9999))));
     const Case cases[] = {
         {"most lines, all empty", QByteArray(lists::mostListLines, '\n')},
         {"longest line, no space", QByteArray(lists::longestListLine, 'a')},
         {"longest line of words", words},
         {"most lines, short ones", QByteArray("Zorvel 27\n").repeated(lists::mostListLines)},
+        {"most characters, lines of words", wordLine.repeated(wordLines)},
+        {"most characters, all \\uN in RTF", unicode},
         {"past: 200 MB of line breaks", QByteArray(200 * 1024 * 1024, '\n')},
-        {"past: a line of 1 MB", QByteArray(lists::largestListFile - 1, 'a')},
+        {"past: a line of 1 MB", QByteArray(1024 * 1024, 'a')},
     };
     widgets::TextArea view;
     view.resize(169, 337);

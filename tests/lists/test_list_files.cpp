@@ -333,12 +333,123 @@ private slots:
         QVERIFY(!QFile::exists("DATA/Name.txt"));
     }
 
+    // What the game saves it loads again, and a list it could not load again it does not save:
+    // the names saved as the completion screen saves them, then loaded into a fresh view. Past
+    // a bound the box names the file and the bound, and both old files keep their bytes.
+    void whatTheGameSavesItLoadsAgain_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("boundPassed");
+        const QString longName(lists::longestListLine, u'Я');
+        QStringList cyrillic;
+        for (int i = 0; i < 30'000; ++i)
+            cyrillic << QString::fromUtf8("Игрок номер %1 Ёжиков").arg(i);
+        const qsizetype longLines = lists::mostListCharacters / lists::longestListLine;
+        QTest::newRow("the longest name") << QStringList{"Аня", longName} << "";
+        QTest::newRow("a name one letter longer")
+            << QStringList{"Аня", longName + u'я'}
+            << QString("a line of more than %1 characters").arg(lists::longestListLine);
+        QTest::newRow("30,000 Cyrillic entries") << cyrillic << "";
+        QTest::newRow("emoji, braces and backslashes")
+            << QStringList{"\U0001F600 Зорвел \U0001F3C6", "{ } \\", "\\par {\\b x}", "a\tb"} << "";
+        QTest::newRow("the most lines") << QStringList(lists::mostListLines, "7") << "";
+        QTest::newRow("a line more") << QStringList(lists::mostListLines + 1, "7")
+                                     << QString("more than %1 lines").arg(lists::mostListLines);
+        QTest::newRow("the most characters") << QStringList(longLines, longName) << "";
+        QTest::newRow("a character more")
+            << QStringList(longLines, longName) + QStringList{"x"}
+            << QString("more than %1 characters").arg(lists::mostListCharacters);
+        // The longest document the game writes: every character a \uN escape.
+        QTest::newRow("the most characters, none of them Windows-1251")
+            << QStringList(longLines, QString(lists::longestListLine, u'香')) << "";
+    }
+    void whatTheGameSavesItLoadsAgain()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, boundPassed);
+        writeFile("DATA/Name.txt", oldNames);
+        writeFile("DATA/Record.txt", oldRecords);
+        widgets::TextArea namesView;
+        widgets::TextArea recordsView;
+        views::loadList(namesView, "DATA/Name.txt");
+        views::loadList(recordsView, "DATA/Record.txt");
+        views::writeText(namesView, names.join(u'\n') + u'\n');
+        views::appendEntry(recordsView, "27");
+
+        const QString error = errorOf([&] {
+            views::saveLists({{namesView, "DATA/Name.txt"}, {recordsView, "DATA/Record.txt"}});
+        });
+        if (!boundPassed.isEmpty()) {
+            QCOMPARE(error, "Cannot save file \"" + inWorkingFolder("DATA/Name.txt") +
+                                "\". It would hold " + boundPassed);
+            QCOMPARE(contentsOf("DATA/Name.txt"), oldNames);
+            QCOMPARE(contentsOf("DATA/Record.txt"), oldRecords);
+            QCOMPARE(QDir("DATA").entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{"Name.txt", "Record.txt"}));
+            return;
+        }
+        QCOMPARE(error, QString());
+        widgets::TextArea reloaded;
+        views::loadList(reloaded, "DATA/Name.txt");
+        QCOMPARE(views::readText(reloaded), names.join("\r\n") + "\r\n");
+        views::loadList(reloaded, "DATA/Record.txt");
+        QCOMPARE(views::readText(reloaded), QString("12\r\n27\r\n"));
+    }
+
+    // A hall of fame opened and saved again as RTF by LibreOffice Writer: this is its markup,
+    // a paragraph of some 270 bytes for a short name, letters as \uN with a "?" stand-in.
+    void hallOfFameSavedByAWordProcessorLoadsAndIsSavedAgain()
+    {
+        QByteArray document =
+            "{\\rtf1\\ansi\\deff3\\adeflang1025\n"
+            "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f3\\froman\\fprq2"
+            "\\fcharset0 Liberation Serif{\\*\\falt Times New Roman};}{\\f5\\froman\\fprq2"
+            "\\fcharset0 Times New Roman;}{\\f6\\fnil\\fprq2\\fcharset0 DejaVu Sans;}}\n"
+            "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+            "{\\stylesheet{\\s0\\snext0\\rtlch\\af6\\afs24\\alang1081 \\ltrch\\lang1033"
+            "\\langfe2052\\hich\\af3\\loch\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\f3\\fs24\\lang1033"
+            "\\kerning1\\dbch\\af6\\langfe2052 Normal;}\n}"
+            "{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}"
+            "{\\info{\\creatim\\yr0\\mo0\\dy0\\hr0\\min0}}{\\*\\userprops}\\deftab720\n"
+            "\\hyphauto1\\viewscale100\n"
+            "{\\*\\pgdsctbl\n{\\pgdsc0\\pgdscuse451\\pgwsxn12240\\pghsxn15840\\pgdscnxt0 Default "
+            "Page Style;}}\n"
+            "\\formshade\\paperh15840\\paperw12240\\sectd\\sbknone\\pgndec\\sftnnar\n"
+            "{\\*\\ftnsep\\chftnsep}\\pgndec";
+        const QByteArray paragraph =
+            "\\pard\\plain \\s0\\rtlch\\af6\\afs24\\alang1081 \\ltrch\\lang1033\\langfe2052\\hich"
+            "\\af3\\loch\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\f3\\fs24\\lang1033\\kerning1\\dbch"
+            "\\af6\\langfe2052\\ql\\ltrpar{\\hich\\af5\\loch\\cf1\\fs28\\f5\\loch\n"
+            "\\u1048\\'3f\\u1075\\'3f\\u1088\\'3f\\u1086\\'3f\\u1082\\'3f %1 Zorvel}\n\\par ";
+        QStringList names;
+        for (int i = 0; i < 20'000; ++i) {
+            document += QByteArray(paragraph).replace("%1", QByteArray::number(i));
+            names << QString::fromUtf8("Игрок %1 Zorvel").arg(i);
+        }
+        document += "}";
+        QVERIFY(document.size() > 20'000 * 270);
+        writeFile("DATA/Name.txt", document);
+
+        widgets::TextArea view;
+        views::loadList(view, "DATA/Name.txt");
+        const QString lines = names.join("\r\n") + "\r\n";
+        QCOMPARE(views::readText(view), lines);
+        views::saveList(view, "DATA/Name.txt");
+        widgets::TextArea reloaded;
+        views::loadList(reloaded, "DATA/Name.txt");
+        QCOMPARE(views::readText(reloaded), lines);
+    }
+
     void aListPastTheBoundsIsRefusedUnread_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("too large") << QByteArray(lists::largestListFile + 1, 'a');
         QTest::newRow("too many lines") << QByteArray(lists::mostListLines + 1, '\n');
         QTest::newRow("a line too long") << QByteArray(lists::longestListLine + 1, 'a');
+        QTest::newRow("too many characters")
+            << QByteArray(lists::longestListLine, 'a')
+                   .append('\n')
+                   .repeated(lists::mostListCharacters / lists::longestListLine + 1);
     }
     void aListPastTheBoundsIsRefusedUnread()
     {
