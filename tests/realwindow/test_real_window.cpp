@@ -491,7 +491,8 @@ private slots:
         const QStringList records = {QStringLiteral("42"), QString::number(attempts)};
         QVERIFY(QTest::qWaitFor([&] { return listLines(QStringLiteral("DATA/Name.txt")) == names; },
                                 5000));
-        QCOMPARE(listLines(QStringLiteral("DATA/Record.txt")), records);
+        // Record.txt is renamed into place just after Name.txt.
+        QTRY_COMPARE_WITH_TIMEOUT(listLines(QStringLiteral("DATA/Record.txt")), records, 5000);
         for (const char* path : {"DATA/Name.txt", "DATA/Record.txt"}) {
             QFile file(QString::fromLatin1(path));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -522,7 +523,8 @@ private slots:
         const QStringList names = oldNames + QStringList{QStringLiteral("Zorvel")};
         const QStringList records = oldRecords + QStringList{QString::number(attempts)};
         QTRY_COMPARE_WITH_TIMEOUT(listLines(QStringLiteral("DATA/Name.txt")), names, 5000);
-        QCOMPARE(listLines(QStringLiteral("DATA/Record.txt")), records);
+        // Record.txt is renamed into place just after Name.txt.
+        QTRY_COMPARE_WITH_TIMEOUT(listLines(QStringLiteral("DATA/Record.txt")), records, 5000);
     }
 };
 
