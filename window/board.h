@@ -17,6 +17,9 @@ namespace board {
 inline constexpr QPoint outerPosition{-4, -4};
 inline constexpr QSize outerSize{1032, 776};
 
+// Bounds here are those of the design at 96 pixels per inch; the table and the handlers both
+// adapt them to the screen's density (TForm1::adapted).
+//
 // The banner between rounds: "или" in its caption's gap reads as lost-or-won.
 struct Banner {
     QRect bounds;

@@ -10,6 +10,17 @@
 
 namespace layout {
 
+int Density::operator()(int designed) const
+{
+    return static_cast<int>(std::lround(double(designed) * measured_ / reference_));
+}
+
+QRect Density::operator()(const QRect& designed) const
+{
+    return {(*this)(designed.x()), (*this)(designed.y()), (*this)(designed.width()),
+            (*this)(designed.height())};
+}
+
 void adaptDensity(TForm1& form, double pixelsPerInch)
 {
     QFont windowFont = form.font();
@@ -30,7 +41,9 @@ void adaptDensity(TForm1& form, double pixelsPerInch)
     if (measured == reference)
         return;
 
-    scale(form, measured, reference);
+    const Density density(measured, reference);
+    form.setDensity(density);
+    scale(form, density);
 }
 
 double screenPixelsPerInch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/board.h"
+#include "window/density.h"
 #include "window/game_generator.h"
 
 #include <QScrollArea>
@@ -26,6 +27,12 @@ public:
 
     // The client area: the parent of every widget that lies directly on the window.
     QWidget* client() const { return client_; }
+
+    // The density the table was adapted to at start (layout::adaptDensity). A bound a handler
+    // sets is adapted() the same way, so it is the table's own where the two meet.
+    const layout::Density& density() const { return density_; }
+    void setDensity(const layout::Density& density) { density_ = density; }
+    QRect adapted(const QRect& designed) const { return density_(designed); }
 
     widgets::PictureBox *Image1, *Image2, *Image3, *Image4, *Image5, *Image6;
     widgets::PictureBox *Image7, *Image8, *Image9, *Image10;
@@ -58,6 +65,7 @@ private:
     void fitClientToContents();
 
     QWidget* client_;
+    layout::Density density_;
     GameGenerator generator_;
     // The draw made at the previous tick: the hand always shows one draw behind the generator.
     board::Gesture pendingDraw_ = board::Gesture::Rock;

@@ -243,11 +243,6 @@ std::function<void(QObject*)> boundHandler(TForm1& form, const WidgetRow& row)
     };
 }
 
-int scaled(int value, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(double(value) * numerator / denominator));
-}
-
 } // namespace
 
 std::span<const WidgetRow> table()
@@ -305,20 +300,16 @@ QWidget* widget(const TForm1& form, const WidgetRow& row)
         row.member);
 }
 
-void scale(TForm1& form, int numerator, int denominator)
+void scale(TForm1& form, const Density& density)
 {
     for (const WidgetRow& row : rows) {
         QWidget* widget = layout::widget(form, row);
         if (!widget)
             continue;
-        const QRect bounds = widget->geometry();
-        widget->setGeometry(scaled(bounds.x(), numerator, denominator),
-                            scaled(bounds.y(), numerator, denominator),
-                            scaled(bounds.width(), numerator, denominator),
-                            scaled(bounds.height(), numerator, denominator));
+        widget->setGeometry(density(widget->geometry()));
         if (row.font.face != Face::WindowDefault) {
             QFont own = widget->font();
-            own.setPixelSize(scaled(own.pixelSize(), numerator, denominator));
+            own.setPixelSize(density(own.pixelSize()));
             widget->setFont(own);
         }
     }

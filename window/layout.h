@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/density.h"
 #include "window/form.h"
 
 #include <QRect>
@@ -53,8 +54,8 @@ void build(TForm1& form);
 // The widget a row made, or null for the timer, which is no widget.
 QWidget* widget(const TForm1& form, const WidgetRow& row);
 
-// Scales every widget's bounds and own font by numerator / denominator, rounded.
-void scale(TForm1& form, int numerator, int denominator);
+// Scales every widget's bounds and own font by the density.
+void scale(TForm1& form, const Density& density);
 
 QFont font(const FontStyle& style);
 QFont windowDefaultFont();

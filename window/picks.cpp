@@ -30,7 +30,7 @@ void TForm1::pick(board::Gesture gesture)
         if (other != gesture)
             (this->*tiles(other).player)->setVisible(false);
 
-    Panel1->setGeometry(board::resultScreen);
+    Panel1->setGeometry(adapted(board::resultScreen));
 
     const bool shown = Label2->text() == QLatin1String(board::digit(gesture));
     const QString result = QString::fromUtf8(shown ? board::won : board::lost);

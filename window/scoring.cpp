@@ -56,7 +56,7 @@ void TForm1::Panel1Click(QObject*)
     else
         ProgressBar2->setPosition(ProgressBar2->position() + 1);
 
-    Panel1->setGeometry(board::banner.bounds);
+    Panel1->setGeometry(adapted(board::banner.bounds));
     Timer1->setInterval(board::flickerInterval);
     Image7->setVisible(true);
     Image8->setVisible(true);

@@ -1,3 +1,4 @@
+#include "support/handlers.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
@@ -44,6 +45,33 @@ private slots:
         QVERIFY(near(form.Label1->y(), 24)); // inside its panel
         QVERIFY(near(form.Label3->font().pixelSize(), 32));
         QVERIFY(near(form.Label10->font().pixelSize(), 96));
+    }
+
+    void boundsTheHandlersSetAreAdaptedAsTheTableIs_data()
+    {
+        QTest::addColumn<double>("pixelsPerInch");
+        QTest::newRow("96 dpi") << 96.0;
+        QTest::newRow("120 dpi") << 120.0;
+        QTest::newRow("144 dpi") << 144.0;
+    }
+    void boundsTheHandlersSetAreAdaptedAsTheTableIs()
+    {
+        QFETCH(double, pixelsPerInch);
+        TForm1 form;
+        layout::adaptDensity(form, pixelsPerInch);
+        const QRect banner = form.Panel1->geometry();
+        QRect board;
+        for (QObject* child : form.client()->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
+                board |= widget->geometry();
+
+        handle(form, &TForm1::Image7Click, form.Image7);
+        QVERIFY2(form.Panel1->geometry().contains(board), "the result screen covers the board");
+        if (pixelsPerInch == 96.0)
+            QCOMPARE(form.Panel1->geometry(), board::resultScreen);
+
+        handle(form, &TForm1::Panel1Click, form.Panel1);
+        QCOMPARE(form.Panel1->geometry(), banner);
     }
 };
 
