@@ -25,13 +25,12 @@ using detail::runGuarded;
 
 // libjpeg reads every scan of a multi-scan file before the first row comes out, and takes any
 // number of scans. Each one walks all blocks of its components, however little data they hold,
-// and decodes all the data it carries, so a file that sends one scan again and again keeps the
-// game busy for as long as it likes: a file of 234 MB whose dense last scan repeats 10,000
-// times took 4.5 s with a bound on blocks alone. So the budget charges each part of the work
-// at what it cost at most, in nanoseconds, on the machine where each kind of scan of a dense
-// picture was decoded thousands of times over by libjpeg alone: starting a scan, walking a
-// block, and reading a byte, which costs more than twice as much in a refinement scan as in a
-// first scan or in the tables between scans. bench/pictures --dense times the files it ends.
+// and decodes all the data it carries, so a file that sends one dense scan again and again would
+// keep the game busy for as long as it likes, even with the blocks bounded. So the budget
+// charges each part of the work at the most it costs in libjpeg, in nanoseconds: starting a
+// scan, walking a block, and reading a byte, which costs more than twice as much in a refinement
+// scan as in a first scan or in the tables between scans. bench/pictures --dense times the
+// files it ends.
 struct ScanBudget {
     jpeg_progress_mgr manager{};
     int chargedScan = 0;
@@ -43,13 +42,11 @@ constexpr long long scanStartCost = 280;
 constexpr long long blockCost = 70;
 constexpr long long firstScanByteCost = 20;
 constexpr long long refinementByteCost = 47;
-// About two seconds of the worst work; the files above now end within 1.7 s. A progressive photo
-// as large as the memory bound admits (about two million blocks, 11000 x 7500, 26 MB at quality
-// 90) decodes in 1.2 s within the budget; at quality 95 with heavy grain (57 MB) it would take
-// 2.7 s and is refused.
+// About two seconds of the worst work: a progressive photo as large as the memory bound admits
+// decodes within it at ordinary quality; at the highest qualities with heavy grain it runs out.
 constexpr long long scanWorkBudget = 2'000'000'000;
-// Empty scans, which fuzzing finds first, end within a second: the same largest photo walks
-// about 11 million blocks with the usual ten-scan progression.
+// Bounds files of empty scans, which cost blocks and no bytes, at a little more than the largest
+// photo walks in the usual ten-scan progression.
 constexpr long long scanBlockBudget = 12'000'000;
 
 void charge(j_decompress_ptr jpeg, long long work)
@@ -276,9 +273,8 @@ void readRows(Decoding& decoding)
     }
 }
 
-// A 24-bit image whose rows have room for decodedWidth pixels, so that libjpeg can write its
-// output rows straight into it: copying them over from a row buffer made the decode of a
-// box-sized picture a fifth slower.
+// A 24-bit image whose rows have room for decodedWidth pixels, so that libjpeg writes its output
+// rows straight into it rather than into a row buffer to be copied over.
 QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
 {
     if (width <= 0 || height <= 0)

@@ -6,14 +6,13 @@
 
 namespace widgets {
 
-// A push button that is never a default button and clicks on Enter as well as Space while it
-// has the focus (QPushButton takes Enter only as a default button); the mouse clicks it as it
-// clicks every other clickable widget of the board.
+// QPushButton takes Enter only as a default button; this one is never one and clicks on Enter.
 class Button : public Clickable<QPushButton> {
 public:
     explicit Button(QWidget* parent = nullptr);
 
 protected:
+    // Enter clicks as Space does while the button has the focus.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

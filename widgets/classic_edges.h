@@ -5,10 +5,8 @@
 
 namespace widgets {
 
-// The 3-D colours of the classic desktop the board was drawn for, in the roles Qt's
-// qDrawWinPanel() and qDrawShadePanel() read: a sunken edge is dark grey and black above and to
-// the left, white and light grey below and to the right, around a light grey face. The desktop
-// styles Qt ships draw flat frames instead.
+// The 3-D edges of the desktop the board was drawn for, where Qt's own styles draw flat frames,
+// in the roles that qDrawWinPanel() and qDrawShadePanel() read.
 inline QPalette classicEdges()
 {
     const QColor face(192, 192, 192);

@@ -6,14 +6,15 @@
 
 namespace widgets {
 
-// A one-line caption that keeps its left and top edges and sizes itself to its text, paints
-// opaque in its parent's colour, and keeps the clicks on its box from reaching the parent.
-// A label that does not show with its window (on a hidden panel) is sized when first shown:
-// measuring its text resolves its font, which the start would pay for a screen it never drew.
+// QLabel keeps its size and lets clicks through to its parent; this caption fits its text.
 class Label : public Clickable<QLabel> {
 public:
+    // Opaque in its parent's colour.
     explicit Label(QWidget* parent = nullptr);
 
+    // The label keeps its left and top edges and takes the size of the text. One that does not
+    // show with its window (on a hidden panel) is sized when first shown: measuring its text
+    // resolves its font, which the start would pay for a screen it never drew.
     void setText(const QString& text);
 
 protected:

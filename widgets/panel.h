@@ -6,8 +6,7 @@
 
 namespace widgets {
 
-// A flat rectangle in its own colour with a centred one-line caption; it clips its children and
-// takes only the clicks that start on its own surface.
+// A flat rectangle in its own colour with a centred caption, taking only clicks on its surface.
 class Panel : public Clickable<QWidget> {
 public:
     explicit Panel(QWidget* parent = nullptr);

@@ -4,16 +4,15 @@
 
 namespace widgets {
 
-// A counter from 0 drawn as the classic bar of separate blocks. QProgressBar drops out-of-range
-// values, starts at -1, repaints at once when its value changes (showing a handler's changes
-// half made) and its styles draw one smooth fill. The game's bars start at 0, clamp into 0..max
-// once they have been visible, repaint with the rest of the window, and a bar that was never
-// made visible keeps whatever it is given (the attempt counter runs past its maximum).
+// A count shown as a bar; QProgressBar starts at -1, drops values out of range, repaints at once.
 class ProgressBar : public QWidget {
 public:
     explicit ProgressBar(QWidget* parent = nullptr);
 
+    // From 0; painted with the rest of the window, so a handler's changes show together.
     int position() const { return position_; }
+    // Clamped into 0..max once the bar has been visible. A bar never made visible keeps whatever
+    // it is given: the attempt counter runs past its maximum.
     void setPosition(int position);
     void setMax(int max);
     int max() const { return max_; }
@@ -21,6 +20,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // The classic bar of separate blocks, where Qt's styles draw one smooth fill.
     void paintEvent(QPaintEvent* event) override;
 
 private:

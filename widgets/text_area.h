@@ -4,10 +4,7 @@
 
 namespace widgets {
 
-// A borderless multi-line text area holding the lines of a list: it wraps at its right edge,
-// never shows scroll bars, starts a line on Enter and passes Tab on to the next widget. On a
-// hidden panel it takes a new font only when first shown, as QPlainTextEdit lays its whole
-// text out again in a new font at once.
+// The lines of a list, wrapped at the right edge without frame or scroll bars; Tab moves on.
 class TextArea : public QPlainTextEdit {
 public:
     explicit TextArea(QWidget* parent = nullptr);
@@ -26,6 +23,8 @@ public:
     void setSourceFile(const QString& path) { sourceFile_ = path; }
 
 protected:
+    // On a hidden panel a new font waits until the view is first shown, as QPlainTextEdit lays
+    // its whole text out again in a new font at once.
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
