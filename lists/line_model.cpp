@@ -26,20 +26,22 @@ QString joinEachFollowedBy(const QStringList& lines, QStringView lineEnd)
 template <typename Line, typename LineEnd>
 void forEachLine(QStringView text, const Line& line, const LineEnd& lineEnd)
 {
-    qsizetype lineStart = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+    // Both break characters lie below the space, so one comparison passes over nearly every
+    // character of a list.
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* lineStart = begin;
+    for (const char16_t* at = begin; at != end; ++at) {
+        if (*at > u'\r' || (*at != u'\r' && *at != u'\n'))
             continue;
-        line(lineStart, i - lineStart);
+        line(lineStart - begin, at - lineStart);
         lineEnd();
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        lineStart = i + 1;
+        if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
+            ++at;
+        lineStart = at + 1;
     }
-    if (lineStart < size)
-        line(lineStart, size - lineStart);
+    if (lineStart != end)
+        line(lineStart - begin, end - lineStart);
 }
 
 qsizetype lineCount(QStringView text)
