@@ -173,6 +173,25 @@ const ControlWord* findControlWord(std::string_view word)
     return found != controlWords.end() && found->word == word ? &*found : nullptr;
 }
 
+// The words that only put text in the current destination, and so are read past the depth
+// limit too; every other one changes the state of its group or of the document.
+constexpr bool carriesText(Action action)
+{
+    switch (action) {
+    case Action::LineBreak:
+    case Action::PageBreak:
+    case Action::SectionBreak:
+    case Action::CellEnd:
+    case Action::RowEnd:
+    case Action::NestedRowEnd:
+    case Action::Character:
+    case Action::Unicode:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A font's charset chooses the code page of its \'xx bytes, as Windows maps them; the result 0
 // (for the default charset 1, the symbol charset and those we do not know) leaves the bytes in
 // the document's code page. Charset 0 is Western whatever the document's code page says.
@@ -269,8 +288,9 @@ public:
     QString read();
 
 private:
-    // Real documents nest a few dozen groups deep. Past this depth groups are only counted and
-    // share the innermost state, so that a file of nothing but braces costs no memory.
+    // Real documents nest a few dozen groups deep. Past this depth groups are only counted, so
+    // that a file of nothing but braces costs no memory: they read text in the state of the
+    // innermost group that has one, and change none of it.
     static constexpr std::size_t maximumDepth = 4096;
     static constexpr qint64 parameterLimit = qint64(1) << 40;
     static constexpr qint64 fallbackLengthLimit = 1 << 16;
@@ -282,6 +302,7 @@ private:
     void readControlWord();
     void readHexByte();
     void applyControlWord(std::string_view word, bool hasParameter, qint64 parameter);
+    void skipGroupBeyondDepthLimit();
     void literalByte(unsigned char byte);
     bool consumeFallback();
     void emitByte(unsigned char byte);
@@ -299,6 +320,9 @@ private:
     const char* end_;
     std::vector<GroupState> groups_;
     qsizetype groupsBeyondDepthLimit_ = 0;
+    // The group past the depth limit, counted from it, that began a destination and whose
+    // contents are skipped to its end; 0 when none is.
+    qsizetype skippedBeyondDepthLimit_ = 0;
     qint64 fallbackToSkip_ = 0;
     int documentCodePage_ = listCodePage;
     int defaultFont_ = 0;
@@ -368,6 +392,8 @@ bool Reader::endGroup()
 {
     fallbackToSkip_ = 0;
     if (groupsBeyondDepthLimit_ > 0) {
+        if (groupsBeyondDepthLimit_ == skippedBeyondDepthLimit_)
+            skippedBeyondDepthLimit_ = 0;
         --groupsBeyondDepthLimit_;
         return true;
     }
@@ -404,7 +430,10 @@ void Reader::readControl()
         emitCharacter(QChar(0x2011));
         break;
     case '*':
-        groups_.back().ignorableDestination = true;
+        if (groupsBeyondDepthLimit_ > 0)
+            skipGroupBeyondDepthLimit();
+        else
+            groups_.back().ignorableDestination = true;
         break;
     case '\r':
     case '\n':
@@ -470,6 +499,16 @@ void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 p
     }
     if (consumeFallback())
         return;
+    // Past the depth limit a change would land on the innermost group that has a state, and
+    // stay there after the deep group has closed: only the words that carry text are read, and
+    // a destination, whose contents are no text, is skipped whole.
+    if (groupsBeyondDepthLimit_ > 0 &&
+        (skippedBeyondDepthLimit_ > 0 || !known || !carriesText(known->action))) {
+        if (known &&
+            (known->action == Action::SkippedDestination || known->action == Action::FontTable))
+            skipGroupBeyondDepthLimit();
+        return;
+    }
     GroupState& group = groups_.back();
     if (group.ignorableDestination) {
         group.ignorableDestination = false;
@@ -583,6 +622,12 @@ void Reader::applyControlWord(std::string_view word, bool hasParameter, qint64 p
     }
 }
 
+void Reader::skipGroupBeyondDepthLimit()
+{
+    if (skippedBeyondDepthLimit_ == 0)
+        skippedBeyondDepthLimit_ = groupsBeyondDepthLimit_;
+}
+
 void Reader::literalByte(unsigned char byte)
 {
     if (consumeFallback())
@@ -605,7 +650,7 @@ bool Reader::consumeFallback()
 void Reader::emitByte(unsigned char byte)
 {
     const GroupState& group = groups_.back();
-    if (group.destination != Destination::Text)
+    if (group.destination != Destination::Text || skippedBeyondDepthLimit_ > 0)
         return;
     writeHeldBreaks();
     const int codePage = codePageOf(group);
@@ -624,7 +669,7 @@ void Reader::emitByte(unsigned char byte)
 
 void Reader::emitCharacter(QChar character)
 {
-    if (groups_.back().destination != Destination::Text)
+    if (groups_.back().destination != Destination::Text || skippedBeyondDepthLimit_ > 0)
         return;
     // The end of a paragraph right after a page break is the one the break already asked for.
     if (character == u'\n')

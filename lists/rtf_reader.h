@@ -14,7 +14,8 @@ bool isRtfDocument(QByteArrayView bytes);
 // cells, as a word processor reads them.
 // Any bytes at all are read without failing: a truncated document gives the text up to its
 // end, an unbalanced closing brace ends it, and neither deep nesting nor a huge \binN reads
-// beyond the bytes given.
+// beyond the bytes given. Groups nested deeper than 4096 keep their text but change nothing
+// (fonts, code pages, \uc) for the groups around them, and a destination there is dropped.
 QString rtfText(QByteArrayView document);
 
 } // namespace lists

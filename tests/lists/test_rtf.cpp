@@ -35,6 +35,13 @@ void addRow(const char* name, const QByteArray& bytes, const QStringList& lines)
     QTest::newRow(name) << bytes << lines;
 }
 
+// A group at depth (the document's own is depth 1) holding contents, then after once it has
+// closed, in the group around it.
+QByteArray groupAtDepth(int depth, const QByteArray& contents, const QByteArray& after = "x")
+{
+    return QByteArray(depth - 2, '{') + '{' + contents + '}' + after + QByteArray(depth - 2, '}');
+}
+
 } // namespace
 
 void ListFileForm::rtfDocumentsLoadAsTheTextOfTheirParagraphs_data()
@@ -173,6 +180,21 @@ void ListFileForm::malformedRtfLoadsWhatTextItHolds_data()
            QStringList{"a"});
     const QByteArray deep = QByteArray(200000, '{') + "x" + QByteArray(200000, '}');
     addRow("deep nesting", "{\\rtf1 " + deep + "y}", QStringList{"xy"});
+    // The reader keeps the state of 4096 groups; a change in a group deeper than that never
+    // reaches the group around it, and a destination there is skipped whole.
+    for (const int depth : {4094, 4095, 4096, 4097, 5000})
+        QTest::addRow("picture in a group at depth %d", depth)
+            << "{\\rtf1 " + groupAtDepth(depth, "\\pict 0102") + "y}" << QStringList{"xy"};
+    addRow("ignorable destination at depth 5000",
+           "{\\rtf1 " + groupAtDepth(5000, "\\*\\unknown 0102") + "y}", QStringList{"xy"});
+    addRow("font change at depth 5000",
+           "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0 " +
+               groupAtDepth(5000, "\\f1 ", "\\'c8") + "}",
+           utf8Lines({"И"}));
+    addRow("fallback length at depth 5000",
+           "{\\rtf1 " + groupAtDepth(5000, "\\uc0 ", "\\u1048?") + "}", utf8Lines({"И"}));
+    addRow("text at depth 5000", "{\\rtf1 " + groupAtDepth(5000, "a\\'41\\u1048?") + "y}",
+           utf8Lines({"aAИxy"}));
     addRow("deep nesting never closed", "{\\rtf1 " + QByteArray(1000000, '{') + "x",
            QStringList{"x"});
     addRow("only the opening", "{\\rtf", QStringList{});
