@@ -26,13 +26,14 @@ QString joinEachFollowedBy(const QStringList& lines, QStringView lineEnd)
 template <typename Line, typename LineEnd>
 void forEachLine(QStringView text, const Line& line, const LineEnd& lineEnd)
 {
-    // Both break characters lie below the space, so one comparison passes over nearly every
-    // character of a list.
+    // Each pair of breaks differs in its last bit only, and CR and LF lie below the space, so
+    // a few comparisons pass over nearly every character of a list.
     const char16_t* const begin = text.utf16();
     const char16_t* const end = begin + text.size();
     const char16_t* lineStart = begin;
     for (const char16_t* at = begin; at != end; ++at) {
-        if (*at > u'\r' || (*at != u'\r' && *at != u'\n'))
+        const char16_t c = *at;
+        if (c > u'\r' ? (c | 1) != u'\u2029' && (c | 1) != u'\uFDD1' : c != u'\r' && c != u'\n')
             continue;
         line(lineStart - begin, at - lineStart);
         lineEnd();

@@ -19,7 +19,8 @@ constexpr int edgeWidth = 2;
 
 // QLineEdit runs its validator on every change, typed, pasted, dropped or set, and takes the
 // text the validator hands back: the one place that sees them all. CR LF is one break and so
-// one space; the paragraph and line separators end a line in a text area as well.
+// one space; the paragraph and line separators, and U+FDD0 and U+FDD1 (frame marks to a text
+// document), end a line in a text area as well.
 class OneLine : public QValidator {
 public:
     using QValidator::QValidator;
@@ -34,7 +35,7 @@ public:
                     --position;
             }
             if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
-                c == QChar::ParagraphSeparator)
+                c == QChar::ParagraphSeparator || c == u'\uFDD0' || c == u'\uFDD1')
                 input[at] = u' ';
         }
         return Acceptable;

@@ -440,6 +440,21 @@ private slots:
         QCOMPARE(views::readText(reloaded), lines);
     }
 
+    // A plain-text list edited elsewhere may hold a line separator inside a line. The view
+    // shows it as a line end, so the file counts it as one from the start: otherwise the names
+    // would gain a line at the first save and no longer pair with the counts.
+    void aLineSeparatorInAFileEndsALineAsTheViewShowsIt()
+    {
+        writeFile("DATA/Name.txt", QString("Аня\u2028Богдан\r\nZorvel\r\n").toUtf8());
+        const QStringList shown = {"Аня", "Богдан", "Zorvel"};
+        QCOMPARE(lists::readListFile("DATA/Name.txt"), shown);
+        widgets::TextArea view;
+        views::loadList(view, "DATA/Name.txt");
+        QCOMPARE(views::readText(view), shown.join("\r\n") + "\r\n");
+        views::saveList(view, "DATA/Name.txt");
+        QCOMPARE(lists::readListFile("DATA/Name.txt"), shown);
+    }
+
     void aListPastTheBoundsIsRefusedUnread_data()
     {
         QTest::addColumn<QByteArray>("bytes");

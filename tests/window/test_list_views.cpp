@@ -62,6 +62,11 @@ private slots:
                                                  << "a\r\n\r\n\r\nb\r\n";
         QTest::newRow("only breaks") << "\r\n\r\n"
                                      << "\r\n\r\n";
+        // Each of these the view shows as a line end, and reads back as one.
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("a\u2028b\u2029c") << "a\r\nb\r\nc\r\n";
+        QTest::newRow("frame marks of a text document")
+            << QStringLiteral("a\uFDD0b\uFDD1c") << "a\r\nb\r\nc\r\n";
         QTest::newRow("nothing") << ""
                                  << "";
     }

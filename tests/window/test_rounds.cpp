@@ -335,6 +335,8 @@ private slots:
                                             << "Zor  vel" << 5;
         QTest::newRow("line and paragraph separators")
             << QStringLiteral("a\u2028b\u2029") << "Zora b vel" << 7;
+        QTest::newRow("frame marks of a text document")
+            << QStringLiteral("a\uFDD0b\uFDD1") << "Zora b vel" << 7;
         QTest::newRow("a copied line with its break") << "Мирон\r\n"
                                                       << "ZorМирон vel" << 9;
     }
