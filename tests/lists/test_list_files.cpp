@@ -17,7 +17,9 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/fsuid.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,36 @@ private:
     static constexpr uid_t nobody = 65534;
     static constexpr gid_t nogroup = 65534;
     bool acting_ = false;
+};
+
+// A folder set immutable (chattr +i) while this lives: no file can be added to it, removed or
+// renamed in it, whoever asks, while its files can still be written. Setting it needs root.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& folder) : folder_(folder) {}
+    ~ImmutableFolder()
+    {
+        if (set_)
+            change(false);
+    }
+    bool set() { return set_ = change(true); }
+
+private:
+    bool change(bool immutable)
+    {
+        const int descriptor =
+            ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool changed = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        changed = changed && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return changed;
+    }
+
+    QString folder_;
+    bool set_ = false;
 };
 
 // A disk that fills up after a few hundred bytes: writing beyond the limit fails with EFBIG.
@@ -242,17 +274,31 @@ private slots:
         QCOMPARE(contentsOf("DATA/Name.txt"), oldNames);
     }
 
+    // A shared hall of fame: the player may write the lists but not add files to their folder,
+    // for its permissions (EACCES) or because it is immutable (EPERM, chattr +i).
+    void aLockedFolderWithWritableListsIsSavedInPlace_data()
+    {
+        QTest::addColumn<bool>("immutable");
+        QTest::newRow("folder without write permission") << false;
+        QTest::newRow("immutable folder") << true;
+    }
     void aLockedFolderWithWritableListsIsSavedInPlace()
     {
+        QFETCH(bool, immutable);
         writeFile("DATA/Name.txt", oldNames);
         writeFile("DATA/Record.txt", oldRecords);
         const auto writable =
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
         QVERIFY(QFile::setPermissions("DATA/Name.txt", writable));
         QVERIFY(QFile::setPermissions("DATA/Record.txt", writable));
-        QVERIFY(QFile::setPermissions("DATA", QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::ReadGroup | QFile::ExeGroup |
-                                                  QFile::ReadOther | QFile::ExeOther));
+        const auto everyoneEnters = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions("DATA", immutable ? everyoneEnters | QFile::WriteOwner |
+                                                              QFile::WriteGroup | QFile::WriteOther
+                                                        : everyoneEnters));
+        ImmutableFolder locked(immutable ? "DATA" : "");
+        if (immutable && !locked.set())
+            QSKIP("the immutable attribute needs root and a file system that has it");
         widgets::TextArea names;
         widgets::TextArea records;
         {
