@@ -74,15 +74,16 @@ private slots:
 
         QMessageBox* seen = nullptr;
         int ticksWhileOpen = 0;
-        QString text, caption, secondText;
+        QString text, caption;
+        QStringList laterTexts;
         QTimer closer;
         closer.setInterval(20);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            if (seen) { // the waiting error comes in a box of its own once the first is closed
-                secondText = box->text();
+            if (seen) { // each waiting error comes in a box of its own once the first is closed
+                laterTexts.append(box->text());
                 box->accept();
                 return;
             }
@@ -95,7 +96,10 @@ private slots:
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QCOMPARE(box->buttons().size(), 1);
             QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-            // An error raised while the box is open waits for it instead of stacking a box.
+            // An error raised while the box is open waits for it instead of stacking a box, and
+            // one raised again while it waits waits once.
+            app::showErrorBox(QStringLiteral("second"));
+            app::showErrorBox(QStringLiteral("third"));
             app::showErrorBox(QStringLiteral("second"));
             box->accept();
         });
@@ -106,7 +110,7 @@ private slots:
         QVERIFY(ticksWhileOpen >= 5);
         QCOMPARE(text, QStringLiteral("JPEG error #53."));
         QCOMPARE(caption, QStringLiteral("Trilada"));
-        QCOMPARE(secondText, QStringLiteral("second."));
+        QCOMPARE(laterTexts, QStringList({"second.", "third."}));
         closer.stop();
     }
 

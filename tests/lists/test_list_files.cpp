@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -101,6 +102,9 @@ private:
     QString folder_;
     bool set_ = false;
 };
+
+// The folder the two lists are saved in.
+enum class Folder { Writable, WithoutWritePermission, Immutable };
 
 // A disk that fills up after a few hundred bytes: writing beyond the limit fails with EFBIG.
 class FullDisk {
@@ -272,52 +276,6 @@ private slots:
                          reason(EACCES));
         }
         QCOMPARE(contentsOf("DATA/Name.txt"), oldNames);
-    }
-
-    // A shared hall of fame: the player may write the lists but not add files to their folder,
-    // for its permissions (EACCES) or because it is immutable (EPERM, chattr +i).
-    void aLockedFolderWithWritableListsIsSavedInPlace_data()
-    {
-        QTest::addColumn<bool>("immutable");
-        QTest::newRow("folder without write permission") << false;
-        QTest::newRow("immutable folder") << true;
-    }
-    void aLockedFolderWithWritableListsIsSavedInPlace()
-    {
-        QFETCH(bool, immutable);
-        writeFile("DATA/Name.txt", oldNames);
-        writeFile("DATA/Record.txt", oldRecords);
-        const auto writable =
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
-        QVERIFY(QFile::setPermissions("DATA/Name.txt", writable));
-        QVERIFY(QFile::setPermissions("DATA/Record.txt", writable));
-        const auto everyoneEnters = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions("DATA", immutable ? everyoneEnters | QFile::WriteOwner |
-                                                              QFile::WriteGroup | QFile::WriteOther
-                                                        : everyoneEnters));
-        ImmutableFolder locked(immutable ? "DATA" : "");
-        if (immutable && !locked.set())
-            QSKIP("the immutable attribute needs root and a file system that has it");
-        widgets::TextArea names;
-        widgets::TextArea records;
-        {
-            OrdinaryUserRights ordinaryUser;
-            if (!ordinaryUser.available())
-                QSKIP("cannot drop root's rights here");
-            views::loadList(names, "DATA/Name.txt");
-            views::loadList(records, "DATA/Record.txt");
-            views::appendEntry(names, "Zorvel");
-            views::appendEntry(records, "27");
-            QCOMPARE(errorOf([&] {
-                         views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
-                     }),
-                     QString());
-        }
-        QCOMPARE(lists::listLines(contentsOf("DATA/Name.txt")), (QStringList{"Old", "Zorvel"}));
-        QCOMPARE(lists::listLines(contentsOf("DATA/Record.txt")), (QStringList{"12", "27"}));
-        QCOMPARE(QDir("DATA").entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"Name.txt", "Record.txt"}));
     }
 
     // The completion screen after one list failed to load: saving would replace entries the
@@ -588,23 +546,58 @@ private slots:
             QCOMPARE(contentsOf("R/Record.txt"), oldRecords);
     }
 
+    // A shared hall of fame: the player may write the lists but not add files to their folder,
+    // for its permissions (EACCES) or because it is immutable (EPERM, chattr +i), and the lists
+    // are rewritten in place.
+    void bothListsAreSavedTogether_data()
+    {
+        QTest::addColumn<Folder>("folder");
+        QTest::newRow("beside the old files") << Folder::Writable;
+        QTest::newRow("in place, in a folder without write permission")
+            << Folder::WithoutWritePermission;
+        QTest::newRow("in place, in an immutable folder") << Folder::Immutable;
+    }
     void bothListsAreSavedTogether()
     {
+        QFETCH(Folder, folder);
         writeFile("DATA/Name.txt", oldNames);
         writeFile("DATA/Record.txt", oldRecords);
+        const bool immutable = folder == Folder::Immutable;
+        if (folder != Folder::Writable) {
+            const auto writable =
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+            QVERIFY(QFile::setPermissions("DATA/Name.txt", writable));
+            QVERIFY(QFile::setPermissions("DATA/Record.txt", writable));
+            const auto everyoneEnters = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+            QVERIFY(QFile::setPermissions("DATA", immutable
+                                                      ? everyoneEnters | QFile::WriteOwner |
+                                                            QFile::WriteGroup | QFile::WriteOther
+                                                      : everyoneEnters));
+        }
+        ImmutableFolder locked(immutable ? "DATA" : "");
+        if (immutable && !locked.set())
+            QSKIP("the immutable attribute needs root and a file system that has it");
         widgets::TextArea names;
         widgets::TextArea records;
-        views::loadList(names, "DATA/Name.txt");
-        views::loadList(records, "DATA/Record.txt");
-        views::appendEntry(names, "Zorvel");
-        views::appendEntry(records, "27");
-        views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+        {
+            std::optional<OrdinaryUserRights> ordinaryUser;
+            if (folder != Folder::Writable && !ordinaryUser.emplace().available())
+                QSKIP("cannot drop root's rights here");
+            views::loadList(names, "DATA/Name.txt");
+            views::loadList(records, "DATA/Record.txt");
+            views::appendEntry(names, "Zorvel");
+            views::appendEntry(records, "27");
+            QCOMPARE(errorOf([&] {
+                         views::saveLists({{names, "DATA/Name.txt"}, {records, "DATA/Record.txt"}});
+                     }),
+                     QString());
+        }
         QCOMPARE(lists::listLines(contentsOf("DATA/Name.txt")), (QStringList{"Old", "Zorvel"}));
         QCOMPARE(lists::listLines(contentsOf("DATA/Record.txt")), (QStringList{"12", "27"}));
         QCOMPARE(QDir("DATA").entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"Name.txt", "Record.txt"}));
     }
-
     void fullDiskLeavesTheOldFilesAsTheyWere_data()
     {
         QTest::addColumn<bool>("bothLists");

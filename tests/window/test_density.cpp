@@ -45,6 +45,21 @@ private slots:
         QVERIFY(near(form.Label1->y(), 24)); // inside its panel
         QVERIFY(near(form.Label3->font().pixelSize(), 32));
         QVERIFY(near(form.Label10->font().pixelSize(), 96));
+
+        // Each label then fits its text in its scaled font, not its scaled bounds: on the board
+        // and on the completion screen, which fit once they show.
+        form.Panel2->setVisible(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const layout::WidgetRow& row : layout::table()) {
+            auto* label = qobject_cast<QLabel*>(layout::widget(form, row));
+            if (!label || !label->isVisible())
+                continue;
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(label->size() ==
+                         QSize(metrics.horizontalAdvance(label->text()), metrics.height()),
+                     row.name);
+        }
     }
 
     void boundsTheHandlersSetAreAdaptedAsTheTableIs_data()

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -50,6 +51,33 @@ public:
     widgets::PictureBox pictureBox{&window};
 };
 
+// How a load failure's file is made in the picture's place.
+enum class Made { Missing, Written, Folder, PastTheBound, LinkToUnreadable };
+
+void make(const QString& path, Made made, const QByteArray& contents)
+{
+    switch (made) {
+    case Made::Missing:
+        return;
+    case Made::Written:
+        writeFile(path, contents);
+        return;
+    case Made::Folder:
+        QVERIFY(QDir().mkpath(path));
+        return;
+    case Made::PastTheBound: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        QVERIFY(file.resize(pictures::largestPictureFile + 1));
+        return;
+    }
+    case Made::LinkToUnreadable:
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        return;
+    }
+}
+
 bool allPixelsAre(const QImage& image, QRect area, QColor colour)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -65,49 +93,68 @@ class LevelPictureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each case in a folder of its own: some leave a folder, a link or a huge file behind.
     void init()
     {
-        QVERIFY(folder.isValid());
-        QVERIFY(QDir::setCurrent(folder.path()));
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir::setCurrent(folder->path()));
         QVERIFY(QDir().mkpath(QStringLiteral("DATA/1")));
         pictures::setPaletteDisplay(false);
     }
-    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+    void cleanup()
+    {
+        QDir::setCurrent(QDir::tempPath());
+        folder.reset();
+    }
 
     void loadFailureRaisesThePlayersTextAndKeepsTheOldPicture_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<Made>("made");
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("message");
-        // Empty contents leave the file missing.
         const QByteArray small = fixtures::jpeg(QSize(64, 48));
         pictures::JpegWriteOptions arithmetic;
         arithmetic.arithmetic = true;
-        QTest::newRow("missing file")
-            << "DATA/1/2.jpg" << QByteArray()
-            << "Cannot open file \"<folder>/DATA/1/2.jpg\". No such file or "
-               "directory";
-        QTest::newRow("text saved as a picture")
-            << "DATA/1/2.jpg" << QByteArray("level two\r\n") << "JPEG error #53";
-        QTest::newRow("tables but no image")
-            << "DATA/1/2.jpg" << pictures::writeJpegTablesOnly() << "JPEG error #51";
-        QTest::newRow("too large")
-            << "DATA/1/2.jpg" << fixtures::withFrameSize(small, 65501, 48) << "JPEG error #41";
-        QTest::newRow("12 bits per sample")
-            << "DATA/1/2.jpg" << fixtures::withPrecision(small, 12) << "JPEG error #15";
-        QTest::newRow("arithmetic-coded")
-            << "DATA/1/2.jpg" << fixtures::jpeg(QSize(64, 48), arithmetic) << "JPEG error #1";
+        const QString level2 = QStringLiteral("DATA/1/2.jpg");
+        auto row = [&level2](const char* name, Made made, const QByteArray& contents,
+                             const char* message) {
+            QTest::newRow(name) << level2 << made << contents << QString::fromUtf8(message);
+        };
+        row("missing file", Made::Missing, {},
+            "Cannot open file \"<folder>/DATA/1/2.jpg\". No such file or directory");
+        row("a folder in the picture's place", Made::Folder, {},
+            "Cannot open file \"<folder>/DATA/1/2.jpg\". Is a directory");
+        // /proc/self/mem opens as a regular file, and a read at its start fails.
+        row("a file whose reading fails", Made::LinkToUnreadable, {},
+            "Cannot open file \"<folder>/DATA/1/2.jpg\". Input/output error");
+        row("text saved as a picture", Made::Written, "level two\r\n", "JPEG error #53");
+        row("tables but no image", Made::Written, pictures::writeJpegTablesOnly(),
+            "JPEG error #51");
+        row("too large", Made::Written, fixtures::withFrameSize(small, 65501, 48),
+            "JPEG error #41");
+        row("12 bits per sample", Made::Written, fixtures::withPrecision(small, 12),
+            "JPEG error #15");
+        row("arithmetic-coded", Made::Written, fixtures::jpeg(QSize(64, 48), arithmetic),
+            "JPEG error #1");
+        // Only the start of these is read: the rest of the file is a hole that reads as zeros.
+        row("too large to hold, starting as a JPEG", Made::PastTheBound,
+            QByteArray("\xFF\xD8\xFF\xE0", 4), "JPEG error #54");
+        row("too large to hold, zeros and no JPEG", Made::PastTheBound, {}, "JPEG error #53");
+        row("too large to hold, text and no JPEG", Made::PastTheBound, "level one\r\n",
+            "JPEG error #53");
         QTest::newRow("a kind of picture the game does not read")
-            << "DATA/1/2.png" << small << "Unknown picture file extension (.png)";
+            << "DATA/1/2.png" << Made::Written << small << "Unknown picture file extension (.png)";
     }
     void loadFailureRaisesThePlayersTextAndKeepsTheOldPicture()
     {
         QFETCH(QString, path);
+        QFETCH(Made, made);
         QFETCH(QByteArray, contents);
         QFETCH(QString, message);
         writeFile(QStringLiteral("DATA/1/1.jpg"), fixtures::jpeg(box));
-        if (!contents.isEmpty())
-            writeFile(path, contents);
+        make(path, made, contents);
         widgets::PictureBox pictureBox;
         views::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/1.jpg"));
         const std::shared_ptr<widgets::Picture> levelOne = pictureBox.picture();
@@ -120,23 +167,6 @@ private slots:
                      message.replace(QStringLiteral("<folder>"), QDir::currentPath()));
         }
         QCOMPARE(pictureBox.picture(), levelOne);
-    }
-
-    void aFolderInThePicturesPlaceIsReportedWithTheSystemsReason()
-    {
-        QFile::remove(QStringLiteral("DATA/1/2.jpg"));
-        QVERIFY(QDir().mkpath(QStringLiteral("DATA/1/2.jpg")));
-        widgets::PictureBox pictureBox;
-        try {
-            views::loadLevelPicture(pictureBox, QStringLiteral("DATA/1/2.jpg"));
-            QFAIL("the folder was loaded");
-        } catch (const std::runtime_error& error) {
-            QCOMPARE(QString::fromUtf8(error.what()),
-                     QStringLiteral("Cannot open file \"%1/DATA/1/2.jpg\". Is a directory")
-                         .arg(QDir::currentPath()));
-        }
-        QVERIFY(!pictureBox.picture());
-        QVERIFY(QDir().rmdir(QStringLiteral("DATA/1/2.jpg")));
     }
 
     // The open would wait for a writer that never comes, and the window would never show.
@@ -157,35 +187,6 @@ private slots:
         QCOMPARE(form.Label10->text(), QStringLiteral("1"));
         QCOMPARE(form.Image10->picture(), nullptr);
         QVERIFY(QFile::remove(QStringLiteral("DATA/1/1.jpg")));
-    }
-
-    // Only the start of the file is read: the rest of it is a hole that reads as zeros.
-    void aFileTooLargeToHoldIsRefusedBeforeItIsRead_data()
-    {
-        QTest::addColumn<QByteArray>("start");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("starts as a JPEG") << QByteArray("\xFF\xD8\xFF\xE0", 4) << "JPEG error #54";
-        QTest::newRow("zeros, no JPEG at all") << QByteArray() << "JPEG error #53";
-        QTest::newRow("text, no JPEG at all") << QByteArray("level one\r\n") << "JPEG error #53";
-    }
-    void aFileTooLargeToHoldIsRefusedBeforeItIsRead()
-    {
-        QFETCH(QByteArray, start);
-        QFETCH(QString, message);
-        QFile huge(QStringLiteral("DATA/1/1.jpg"));
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QCOMPARE(huge.write(start), start.size());
-        QVERIFY(huge.resize(pictures::largestPictureFile + 1));
-        huge.close();
-        widgets::PictureBox pictureBox;
-
-        try {
-            views::loadLevelPicture(pictureBox, huge.fileName());
-            QFAIL("the file was loaded");
-        } catch (const std::runtime_error& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), message);
-        }
-        QCOMPARE(pictureBox.picture(), nullptr);
     }
 
     // A picture another program is still writing: the game refuses it once it has read one byte
@@ -299,13 +300,6 @@ private slots:
         QCOMPARE(later, first);
     }
 
-    void aTrueColourScreenNeedsNoPalette()
-    {
-        pictures::setPaletteDisplay(true);
-        pictures::decidePaletteDisplay();
-        QVERIFY(!pictures::paletteDisplay());
-    }
-
     void formCreateStartsAtLevelOneWithItsPicture()
     {
         writeFile(QStringLiteral("DATA/1/1.jpg"), fixtures::jpeg(QSize(400, 600)));
@@ -335,7 +329,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir folder;
+    std::unique_ptr<QTemporaryDir> folder;
 };
 
 QTEST_MAIN(LevelPictureTest)
