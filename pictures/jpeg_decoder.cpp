@@ -5,6 +5,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace pictures {
 
@@ -142,6 +143,102 @@ void skipBytes(j_decompress_ptr jpeg, long count)
 
 void endSource(j_decompress_ptr) {}
 
+// A multi-scan file's coefficients, of which only the rows that the box's rows are made from are
+// kept, in place of the library's arrays of the whole image: a 1.6 KB file claiming 9000 x 9000
+// took 250 MB for coefficients no one sees. Each row is kept whole, since a refinement scan reads
+// what the scans before it left in every block to know how to read its own bits, and the blocks
+// right of the box come between the shown blocks of one row and the next. The rows below are
+// decoded into spare rows and dropped: every scan reaches them only after the kept rows.
+struct KeptBlocks {
+    JDIMENSION width = 0;
+    JDIMENSION rows = 0;
+    JDIMENSION mostAccessed = 0;
+    JDIMENSION keptRows = 0;
+    // Every row of the component: a kept row, or one of the spare rows, which the rows below
+    // take in turn so that one access never meets a spare row twice. The library reads a row
+    // or two past those it asked for, as its own arrays allow.
+    JBLOCKARRAY rowTable = nullptr;
+    KeptBlocks* next = nullptr;
+};
+
+struct KeptCoefficients {
+    JDIMENSION shownRows = 0;
+    KeptBlocks* arrays = nullptr;
+    void (*realizeTheLibrarys)(j_common_ptr) = nullptr;
+};
+
+KeptCoefficients& keptOf(j_common_ptr jpeg)
+{
+    return *static_cast<KeptCoefficients*>(jpeg->client_data);
+}
+
+jvirt_barray_ptr requestKeptBlocks(j_common_ptr jpeg, int pool, boolean, JDIMENSION width,
+                                   JDIMENSION rows, JDIMENSION mostAccessed)
+{
+    if (pool != JPOOL_IMAGE)
+        ERREXIT1(jpeg, JERR_BAD_POOL_ID, pool);
+    auto* array =
+        static_cast<KeptBlocks*>((*jpeg->mem->alloc_small)(jpeg, JPOOL_IMAGE, sizeof(KeptBlocks)));
+    KeptCoefficients& kept = keptOf(jpeg);
+    *array = KeptBlocks{.width = width, .rows = rows, .mostAccessed = mostAccessed};
+    array->next = kept.arrays;
+    kept.arrays = array;
+    return reinterpret_cast<jvirt_barray_ptr>(array);
+}
+
+JBLOCKARRAY zeroedBlocks(j_common_ptr jpeg, JDIMENSION width, JDIMENSION rows)
+{
+    const JBLOCKARRAY blocks = (*jpeg->mem->alloc_barray)(jpeg, JPOOL_IMAGE, width, rows);
+    for (JDIMENSION row = 0; row < rows; ++row)
+        std::memset(blocks[row], 0, width * sizeof(JBLOCK));
+    return blocks;
+}
+
+// Kept: the iMCU rows that hold the box's rows, one after them that upsampling reads ahead, and
+// two more that block smoothing looks into.
+constexpr JDIMENSION iMCURowsBeyondTheBox = 3;
+
+void realizeKeptBlocks(j_common_ptr common)
+{
+    KeptCoefficients& kept = keptOf(common);
+    kept.realizeTheLibrarys(common);
+    const auto jpeg = reinterpret_cast<j_decompress_ptr>(common);
+    const auto iMCUHeight = static_cast<JDIMENSION>(jpeg->max_v_samp_factor * DCTSIZE);
+    const JDIMENSION keptIMCURows =
+        (kept.shownRows + iMCUHeight - 1) / iMCUHeight + iMCURowsBeyondTheBox;
+    size_t bytes = 0;
+    for (KeptBlocks* array = kept.arrays; array != nullptr; array = array->next) {
+        // A component's rows are its vertical sampling factor times the image's iMCU rows.
+        const JDIMENSION rowsAnIMCURow =
+            std::max<JDIMENSION>(array->rows / jpeg->total_iMCU_rows, 1);
+        array->keptRows = std::min(array->rows, keptIMCURows * rowsAnIMCURow);
+        bytes += size_t(array->keptRows + array->mostAccessed) * array->width * sizeof(JBLOCK) +
+                 array->rows * sizeof(JBLOCKROW);
+    }
+    // The library's own code for an image past its memory bound.
+    if (bytes > multiScanMemoryLimit)
+        ERREXIT(jpeg, JERR_NO_BACKING_STORE);
+    for (KeptBlocks* array = kept.arrays; array != nullptr; array = array->next) {
+        const JBLOCKARRAY keptRows = zeroedBlocks(common, array->width, array->keptRows);
+        const JBLOCKARRAY spareRows = zeroedBlocks(common, array->width, array->mostAccessed);
+        array->rowTable = static_cast<JBLOCKARRAY>(
+            (*common->mem->alloc_large)(common, JPOOL_IMAGE, array->rows * sizeof(JBLOCKROW)));
+        for (JDIMENSION row = 0; row < array->rows; ++row)
+            array->rowTable[row] =
+                row < array->keptRows ? keptRows[row] : spareRows[row % array->mostAccessed];
+    }
+}
+
+JBLOCKARRAY accessKeptBlocks(j_common_ptr jpeg, jvirt_barray_ptr pointer, JDIMENSION start,
+                             JDIMENSION count, boolean)
+{
+    const KeptBlocks& array = *reinterpret_cast<KeptBlocks*>(pointer);
+    if (array.rowTable == nullptr || count > array.mostAccessed || start > array.rows ||
+        count > array.rows - start)
+        ERREXIT(jpeg, JERR_BAD_VIRTUAL_ACCESS);
+    return array.rowTable + start;
+}
+
 // Everything one use of the library needs, owned by the C++ caller so that it survives a jump
 // out of the library unharmed.
 struct Decoding {
@@ -171,6 +268,7 @@ struct Decoding {
     JpegErrors errors{};
     MemorySource source;
     ScanBudget budget;
+    KeptCoefficients kept;
     bool created = false;
 
     QSize visible;
@@ -231,6 +329,16 @@ void start(Decoding& decoding)
         jpeg->two_pass_quantize = !grayscale;
         jpeg->dither_mode = JDITHER_FS;
     }
+    // The two-pass quantizer chooses its palette from every row, so it needs them all.
+    if (jpeg_has_multiple_scans(jpeg) && !(jpeg->quantize_colors && jpeg->two_pass_quantize)) {
+        decoding.kept.shownRows =
+            std::min(static_cast<JDIMENSION>(decoding.visible.height()), jpeg->image_height);
+        decoding.kept.realizeTheLibrarys = jpeg->mem->realize_virt_arrays;
+        jpeg->client_data = &decoding.kept;
+        jpeg->mem->request_virt_barray = requestKeptBlocks;
+        jpeg->mem->realize_virt_arrays = realizeKeptBlocks;
+        jpeg->mem->access_virt_barray = accessKeptBlocks;
+    }
     jpeg_start_decompress(jpeg);
 
     // Dithering carries errors along each row in both directions and the two-pass palette
@@ -286,6 +394,39 @@ QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
         [](void* memory) { delete[] static_cast<uchar*>(memory); }, rows);
 }
 
+// Skips the rows below the box of a single-scan file a few iMCU rows at a time, each block at
+// least as dear as in a scan of a multi-scan file, so that a small file claiming to be huge is
+// not walked for seconds: a grayscale file claiming 60000 x 60000 took 1.2 s. Once the data
+// has reached its end (the file's own end-of-image marker, or the one put after a file cut
+// short), the rest decodes as nothing and nothing more is read, so the rows are left there.
+void readOnBelowTheBox(Decoding& decoding)
+{
+    j_decompress_ptr jpeg = &decoding.jpeg;
+    long long blocks = 0;
+    for (int i = 0; i < jpeg->num_components; ++i)
+        blocks += static_cast<long long>(jpeg->comp_info[i].width_in_blocks) *
+                  jpeg->comp_info[i].height_in_blocks;
+    const double blocksARow = static_cast<double>(blocks) / jpeg->output_height;
+    const JDIMENSION rowsAStep = 16 * static_cast<JDIMENSION>(jpeg->max_v_samp_factor * DCTSIZE);
+    while (jpeg->output_height - jpeg->output_scanline > 1) {
+        if (jpeg->unread_marker == JPEG_EOI) {
+            jpeg_abort_decompress(jpeg);
+            return;
+        }
+        // Each step ends where an iMCU row does: a skip that ends inside a row the library
+        // has not decoded yet leaves it undecoded when the next skip starts there, and the rest
+        // of the file unread.
+        const JDIMENSION next = (jpeg->output_scanline / rowsAStep + 1) * rowsAStep;
+        const JDIMENSION rows = std::min(next, jpeg->output_height - 1) - jpeg->output_scanline;
+        decoding.budget.blocksLeft -= static_cast<long long>(rows * blocksARow);
+        if (decoding.budget.blocksLeft < 0)
+            ERREXIT(jpeg, JERR_BAD_PROGRESSION);
+        jpeg_skip_scanlines(jpeg, rows);
+    }
+    jpeg_read_scanlines(jpeg, decoding.row, 1);
+    jpeg_finish_decompress(jpeg);
+}
+
 // The rows below the box are never shown, but the file is read to its end all the same, so that
 // a damaged tail fails as it does in a picture no taller than the box. A single-scan file is
 // read on row by row without the rows being made; the last is made, since skipping to the very
@@ -301,9 +442,7 @@ void finish(Decoding& decoding)
         return;
     }
     if (!jpeg_has_multiple_scans(jpeg) && !(jpeg->quantize_colors && jpeg->two_pass_quantize)) {
-        jpeg_skip_scanlines(jpeg, below - 1);
-        jpeg_read_scanlines(jpeg, decoding.row, 1);
-        jpeg_finish_decompress(jpeg);
+        readOnBelowTheBox(decoding);
         return;
     }
     int reached = JPEG_SUSPENDED;

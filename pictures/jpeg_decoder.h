@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 #include <optional>
 
 namespace pictures {
@@ -36,5 +37,10 @@ DecodedJpeg decodeJpeg(QByteArrayView file, QSize visible, bool paletteDisplay);
 
 // The bound on libjpeg's own memory: a file that would need more fails with the library's code.
 inline constexpr long jpegMemoryLimit = 256L * 1024 * 1024;
+// The bound on the coefficients a multi-scan file keeps for the box's rows, every row of them
+// whole: a progressive photo needs 1.5 KB for each pixel of its width at 4:2:0 sampling, 2.9 KB
+// at 4:4:4, so this admits such photos up to 43,000 and 22,000 pixels wide (the photo of 11000 x
+// 7500 keeps 17 MB); one wider fails with the library's code for an image past its bound.
+inline constexpr size_t multiScanMemoryLimit = 64L * 1024 * 1024;
 
 } // namespace pictures

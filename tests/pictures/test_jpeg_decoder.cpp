@@ -1,5 +1,6 @@
-#include "pictures/jpeg_decoder.h"
 #include "jpeg_writer/jpeg_writer.h"
+#include "pictures/jpeg_decoder.h"
+#include "support/growing_file.h"
 #include "support/jpeg_fixtures.h"
 
 #include <QTest>
@@ -75,6 +76,14 @@ private slots:
             << QSize(200, 300) << sampled(2, 2, true) << false << qsizetype(0) << trueColour;
         QTest::newRow("progressive cropped")
             << QSize(1000, 800) << sampled(2, 2, true) << false << qsizetype(0) << trueColour;
+        QTest::newRow("progressive taller than the box")
+            << QSize(305, 600) << sampled(2, 2, true) << false << qsizetype(0) << trueColour;
+        QTest::newRow("progressive 4:4:4 cropped")
+            << QSize(701, 603) << sampled(1, 1, true) << false << qsizetype(0) << trueColour;
+        QTest::newRow("progressive 4:2:2 cropped")
+            << QSize(701, 603) << sampled(2, 1, true) << false << qsizetype(0) << trueColour;
+        QTest::newRow("progressive 4:4:0 cropped")
+            << QSize(701, 603) << sampled(1, 2, true) << false << qsizetype(0) << trueColour;
         QTest::newRow("truncated baseline")
             << QSize(400, 600) << JpegWriteOptions{} << false << qsizetype(9000) << trueColour;
         QTest::newRow("truncated progressive")
@@ -185,6 +194,25 @@ private slots:
         QCOMPARE(pictures::readJpegHeader(fixtures::grayscaleJpeg(QSize(9, 9))).components, 1);
     }
 
+    // A multi-scan file keeps the coefficients of the rows the box shows, not of the whole
+    // image: a small file claiming 9000 x 9000 took 250 MB.
+    void aMultiScanFileTakesMemoryOnlyForTheRowsTheBoxShows()
+    {
+        const QByteArray file =
+            fixtures::withFrameSize(fixtures::progressiveJpeg(QSize(64, 48)), 9000, 9000);
+        QVERIFY(resetPeakMemory());
+        const qint64 before = memoryFigure("VmRSS:");
+
+        const pictures::DecodedJpeg decoded = pictures::decodeJpeg(file, box, false);
+
+        const qint64 growth = memoryFigure("VmHWM:") - before;
+        QCOMPARE(decoded.errorCode, std::nullopt);
+        QCOMPARE(decoded.pixels.size(), box);
+        // The rows it keeps take 14 MB.
+        QVERIFY2(growth <= 32 * 1024 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 bytes").arg(growth)));
+    }
+
     // Every one of these must come back at once and small, whatever its header claims.
     void craftedFilesEndDecodingCleanly_data()
     {
@@ -199,6 +227,9 @@ private slots:
         QTest::newRow("grayscale claiming 60000 x 60000")
             << fixtures::withFrameSize(fixtures::grayscaleJpeg(QSize(64, 48)), 60000, 60000)
             << std::optional<int>() << box;
+        QTest::newRow("baseline claiming 60000 x 60000, a damaged tail past the rows walked")
+            << fixtures::withBadHuffmanTableAtTheEnd(fixtures::withFrameSize(small, 60000, 60000))
+            << std::optional(16) << box;
         QTest::newRow("progressive claiming 60000 x 60000, past the memory bound")
             << fixtures::withFrameSize(smallProgressive, 60000, 60000) << std::optional(49)
             << QSize();
