@@ -81,6 +81,8 @@ std::optional<QString> LevelPicture::decode(QSize box)
     DecodedJpeg result = decodeJpeg(file_, box, paletteDisplay());
     // Converted once: every later paint then copies 32-bit pixels as they are.
     decoded_ = result.pixels.convertToFormat(QImage::Format_RGB32);
+    // Nothing decodes the file again, and it may be as large as the size bound.
+    file_ = QByteArray();
     if (result.errorCode)
         return QString::fromStdString(JpegError(*result.errorCode).what());
     return std::nullopt;

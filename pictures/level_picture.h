@@ -21,7 +21,7 @@ bool paletteDisplay();
 inline constexpr qint64 largestPictureFile = jpegMemoryLimit;
 
 // A loaded level picture: the file's bytes and their header, decoded only when first shown, so
-// that a level change costs no more than reading the file.
+// that a level change costs no more than reading the file; once decoded, its pixels alone.
 class LevelPicture {
 public:
     // Reads the JPEG file at path and parses its headers. Raises std::runtime_error with the

@@ -219,6 +219,22 @@ private slots:
         QCOMPARE(pictureBox.picture(), nullptr);
     }
 
+    // A picture may be as large as the size bound: once decoded, its bytes are let go.
+    void aDecodedPictureNoLongerHoldsTheFilesBytes()
+    {
+        const QByteArray file = fixtures::jpeg(QSize(400, 600));
+        pictures::LevelPicture picture(file, pictures::readJpegHeader(file));
+        QVERIFY(!file.isDetached());
+
+        QCOMPARE(picture.decode(box), std::nullopt);
+
+        QVERIFY(file.isDetached());
+        QCOMPARE(picture.pixels().size(), box);
+        QCOMPARE(picture.header()->height, 600);
+        QCOMPARE(picture.decode(box), std::nullopt);
+        QCOMPARE(picture.pixels().size(), box);
+    }
+
     void picturesLoadByTheirExtensionWithoutRegardToCase_data()
     {
         QTest::addColumn<QString>("path");
