@@ -2,6 +2,7 @@
 
 #include "widgets/clickable.h"
 
+#include <QImage>
 #include <QLabel>
 
 namespace widgets {
@@ -20,11 +21,16 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A label in a font of more than 64 pixels keeps what it painted until its text, font,
+    // colours or size change: Qt draws such glyphs as outlines at every paint, and the board's
+    // level and attempt count are 96 pixels high, repainted with every result screen that closes.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitToText();
 
     bool fitPending_ = true;
+    QImage painted_;
 };
 
 } // namespace widgets

@@ -97,6 +97,35 @@ private slots:
         QCOMPARE(field->height(), QFontMetrics(big).height() + 8);
     }
 
+    // A label in a large font keeps its painted text: every change must still reach the screen.
+    void largeLabelShowsEachNewTextAndColourAsAFreshLabelWould()
+    {
+        QFont large(QStringLiteral("Liberation Serif"));
+        large.setPixelSize(96);
+        const auto looks = [&large](const QString& text, const QColor& ink) {
+            widgets::Label label;
+            label.setFont(large);
+            QPalette colours = label.palette();
+            colours.setColor(QPalette::WindowText, ink);
+            label.setPalette(colours);
+            label.setText(text);
+            return label.grab().toImage();
+        };
+        widgets::Label label;
+        label.setFont(large);
+        label.setText(QStringLiteral("1"));
+        label.grab();
+        label.setText(QStringLiteral("7"));
+        QCOMPARE(label.grab().toImage(),
+                 looks(QStringLiteral("7"), label.palette().color(QPalette::WindowText)));
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::WindowText, Qt::blue);
+        label.setPalette(colours);
+        QCOMPARE(label.grab().toImage(), looks(QStringLiteral("7"), Qt::blue));
+        label.setText(QStringLiteral("12"));
+        QCOMPARE(label.grab().toImage(), looks(QStringLiteral("12"), Qt::blue));
+    }
+
     void timerRestartsOnlyWhenItsIntervalChanges()
     {
         widgets::Timer timer;
