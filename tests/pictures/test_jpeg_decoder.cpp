@@ -237,6 +237,18 @@ private slots:
             << fixtures::withLastScanRepeated(fixtures::withFrameSize(smallProgressive, 4000, 3000),
                                               5000)
             << std::optional(16) << QSize();
+        // Seventy empty walks of 187,500 blocks pass the bound on blocks while the work they
+        // cost stays under its own bound.
+        QTest::newRow("progressive repeating a scan past the bound on blocks alone")
+            << fixtures::withLastScanRepeated(fixtures::withFrameSize(smallProgressive, 4000, 3000),
+                                              70)
+            << std::optional(16) << QSize();
+        // Bytes the library reads through after the last scan, as between scans, cost work
+        // though they walk no block: 48 MB of them pass the bound on work alone.
+        QByteArray padded = smallProgressive;
+        padded.insert(padded.size() - 2, QByteArray(48 * 1024 * 1024, '\0'));
+        QTest::newRow("progressive padded past the bound on work alone")
+            << padded << std::optional(16) << QSize();
         QTest::newRow("a second scan after a single-scan image")
             << fixtures::withLastScanRepeated(small, 1) << std::optional(35) << QSize(64, 48);
     }
