@@ -85,21 +85,37 @@ void loadAndPaint(widgets::PictureBox& pictureBox, const QString& path)
     pictureBox.picture()->paint(painter, box);
 }
 
+// A file's bytes and the library's decompressor over them, the header read and the float DCT
+// chosen: the set-up that both decodes below share, so that they differ only in what they do
+// after it.
+struct Decompressor {
+    explicit Decompressor(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+        jpeg.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&jpeg);
+        jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&jpeg, TRUE);
+        jpeg.dct_method = JDCT_FLOAT;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&jpeg); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    QByteArray bytes;
+    jpeg_decompress_struct jpeg;
+    jpeg_error_mgr errors;
+};
+
 // The library's full decode with the same settings, in this process: djpeg's work without
 // starting a process or writing its output.
 void fullDecode(const QString& path)
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    jpeg_decompress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&jpeg, TRUE);
-    jpeg.dct_method = JDCT_FLOAT;
+    Decompressor decompressor(path);
+    jpeg_decompress_struct& jpeg = decompressor.jpeg;
     jpeg_start_decompress(&jpeg);
     std::vector<JSAMPLE> image(size_t(jpeg.output_width) * jpeg.output_components *
                                jpeg.output_height);
@@ -109,24 +125,14 @@ void fullDecode(const QString& path)
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_decompress(&jpeg);
-    jpeg_destroy_decompress(&jpeg);
 }
 
 // The decode as the game made it before it read on below the box: the same settings and crop,
 // stopping once the box's rows are out.
 void cropDecodeStoppingAtTheBox(const QString& path)
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    jpeg_decompress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&jpeg, TRUE);
-    jpeg.dct_method = JDCT_FLOAT;
+    Decompressor decompressor(path);
+    jpeg_decompress_struct& jpeg = decompressor.jpeg;
     jpeg.do_fancy_upsampling = TRUE;
     jpeg.do_block_smoothing = TRUE;
     jpeg_start_decompress(&jpeg);
@@ -138,7 +144,6 @@ void cropDecodeStoppingAtTheBox(const QString& path)
     while (jpeg.output_scanline < std::min<JDIMENSION>(jpeg.output_height, box.height()))
         jpeg_read_scanlines(&jpeg, &rows, 1);
     jpeg_abort_decompress(&jpeg);
-    jpeg_destroy_decompress(&jpeg);
 }
 
 void djpeg(const QString& path)

@@ -4,10 +4,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 
 #include <memory>
+
+// The tiles' red and blue as the screen shows them, gradient and all.
+inline bool isRed(QRgb colour)
+{
+    return qRed(colour) > 120 && qGreen(colour) < 60 && qBlue(colour) < 60;
+}
+inline bool isBlue(QRgb colour)
+{
+    return qBlue(colour) > 120 && qRed(colour) < 60 && qGreen(colour) < 60;
+}
+
+// Whether the banner across the top of the board shows both its black caption and the red
+// word in it. `shot` is a grab whose top left pixel lies at `shotOrigin` on the board.
+inline bool showsBanner(const QImage& shot, QPoint shotOrigin)
+{
+    int caption = 0, word = 0;
+    for (int y = 8; y < 8 + 89; ++y)
+        for (int x = 296; x < 296 + 417; ++x) {
+            const QRgb colour = shot.pixel(QPoint(x, y) - shotOrigin);
+            caption += qGray(colour) < 40;
+            word += isRed(colour);
+        }
+    return caption > 200 && word > 50;
+}
 
 // The built game started in a working folder on a private X server of its own, for a suite
 // that needs a screen unlike the main suite's: another depth or density.

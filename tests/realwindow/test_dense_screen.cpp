@@ -18,10 +18,6 @@ constexpr QRect bannerBand(4, 4, 996, 124);
 // The window's client area less its scroll bars: the board no longer fits the window.
 constexpr QRect visibleWindow(4, 4, 990, 740);
 
-bool isBlue(QRgb colour)
-{
-    return qBlue(colour) > 120 && qRed(colour) < 60 && qGreen(colour) < 60;
-}
 bool near(QRgb a, QColor b)
 {
     return qAbs(qRed(a) - b.red()) < 12 && qAbs(qGreen(a) - b.green()) < 12 &&

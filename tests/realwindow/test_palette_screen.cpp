@@ -28,15 +28,6 @@ QPoint computerTile(int gesture)
     return {536 + 104 * gesture, 112};
 }
 
-bool isRed(QRgb colour)
-{
-    return qRed(colour) > 120 && qGreen(colour) < 60 && qBlue(colour) < 60;
-}
-bool isBlue(QRgb colour)
-{
-    return qBlue(colour) > 120 && qRed(colour) < 60 && qGreen(colour) < 60;
-}
-
 // Far more colours than a screen's steady twenty: every hue from left to right, dark to light
 // from top to bottom.
 QImage rainbow()
@@ -102,13 +93,8 @@ private slots:
         for (int gesture = 0; gesture < 3; ++gesture)
             QVERIFY(isRed(board(playerTile(gesture) + tileGradient)));
         QCOMPARE(board({40, 700}), grey);
-        int caption = 0, word = 0;
-        for (int y = 8; y < 8 + 89; ++y)
-            for (int x = 296; x < 296 + 417; ++x) {
-                caption += qGray(board({x, y})) < 40;
-                word += isRed(board({x, y}));
-            }
-        QVERIFY2(caption > 200 && word > 50, "the banner's caption and its red word");
+        QVERIFY2(showsBanner(shot, visibleBoard.topLeft()),
+                 "the banner's caption and its red word");
     }
 
     // Through the 20 steady colours alone the picture would show in a few of them; in its own

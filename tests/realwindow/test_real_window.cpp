@@ -3,6 +3,7 @@
 // runs through the suite, from the board at start to a saved hall of fame; each test goes on
 // from where the one before left it. The last test plays a second game to its completion
 // screen in the same folder.
+#include "game_on_screen.h"
 #include "support/files.h"
 #include "support/game_folder.h"
 #include "x_display.h"
@@ -44,14 +45,6 @@ const QString typedName = QStringLiteral("Мирон");
 const QRgb grey = qRgb(128, 128, 128);
 const QRgb white = qRgb(255, 255, 255);
 
-bool isRed(QRgb colour)
-{
-    return qRed(colour) > 120 && qGreen(colour) < 60 && qBlue(colour) < 60;
-}
-bool isBlue(QRgb colour)
-{
-    return qBlue(colour) > 120 && qRed(colour) < 60 && qGreen(colour) < 60;
-}
 bool isHighlight(QRgb colour)
 {
     return qBlue(colour) > qRed(colour) + 60;
@@ -375,13 +368,7 @@ private slots:
         }
         QCOMPARE(board({40, 700}), grey);
         QCOMPARE(board({1000, 300}), grey);
-        int caption = 0, word = 0;
-        for (int y = 8; y < 8 + 89; ++y)
-            for (int x = 296; x < 296 + 417; ++x) {
-                caption += qGray(board({x, y})) < 40;
-                word += isRed(board({x, y}));
-            }
-        QVERIFY2(caption > 200 && word > 50, "the banner's caption and its red word");
+        QVERIFY2(showsBanner(shot, area.topLeft()), "the banner's caption and its red word");
         QVERIFY(near(board(levelPictureMiddle), GameFolder::levelColour(1)));
         QCOMPARE(wins(), 0);
         saveScreenshot("board");
