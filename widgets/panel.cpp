@@ -1,6 +1,7 @@
 #include "widgets/panel.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace widgets {
 
@@ -15,6 +16,13 @@ void Panel::setText(const QString& caption)
         return;
     caption_ = caption;
     update();
+}
+
+void Panel::setVisible(bool visible)
+{
+    if (visible && makeContents_)
+        std::exchange(makeContents_, {})();
+    Clickable<QWidget>::setVisible(visible);
 }
 
 void Panel::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "widgets/clickable.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace widgets {
 
@@ -14,11 +15,18 @@ public:
     QString text() const { return caption_; }
     void setText(const QString& caption);
 
+    // Makes the widgets that lie on the panel, once, as it is first made visible. A panel that
+    // may never show (the completion screen) need not pay for its text fields and views while
+    // the board starts, in time or in memory.
+    void setMakeContents(std::function<void()> make) { makeContents_ = std::move(make); }
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString caption_;
+    std::function<void()> makeContents_;
 };
 
 } // namespace widgets

@@ -243,17 +243,37 @@ std::function<void(QObject*)> boundHandler(TForm1& form, const WidgetRow& row)
     };
 }
 
-} // namespace
-
-std::span<const WidgetRow> table()
+// Whether a row's widget lies on a panel that starts hidden. Those are made when their panel is
+// first made visible, as the player sees none of them before.
+constexpr bool waitsForItsPanel(const WidgetRow& row)
 {
-    return rows;
+    for (const WidgetRow& other : rows)
+        if (const auto* panel = std::get_if<widgets::Panel * TForm1::*>(&other.member))
+            if (row.parent && *panel == row.parent)
+                return !other.visible;
+    return false;
 }
 
-void build(TForm1& form)
+void scale(QWidget& widget, const WidgetRow& row, const Density& density)
+{
+    widget.setGeometry(density(widget.geometry()));
+    if (row.font.face != Face::WindowDefault) {
+        QFont own = widget.font();
+        own.setPixelSize(density(own.pixelSize()));
+        widget.setFont(own);
+    }
+}
+
+void makeContents(TForm1& form, widgets::Panel* TForm1::*panel);
+
+// Makes the widgets of the rows that are wanted, in table order, with their handlers bound and
+// their tab places chained.
+void make(TForm1& form, const std::function<bool(const WidgetRow&)>& wanted)
 {
     std::map<QWidget*, std::multimap<int, QWidget*>> tabChains;
     for (const WidgetRow& row : rows) {
+        if (!wanted(row))
+            continue;
         QWidget* parent = row.parent ? static_cast<QWidget*>(form.*row.parent) : form.client();
         std::visit(
             [&]<class Widget>(Widget* TForm1::*member) {
@@ -271,6 +291,10 @@ void build(TForm1& form)
                     if constexpr (takesHandler<Widget>)
                         if (row.handler)
                             widget->setOnClick(boundHandler(form, row));
+                    if constexpr (std::is_same_v<Widget, widgets::Panel>)
+                        if (!row.visible)
+                            widget->setMakeContents(
+                                [&form, member] { makeContents(form, member); });
                     widget->setVisible(row.visible);
                     if (row.tabOrder >= 0)
                         tabChains[parent].emplace(row.tabOrder, widget);
@@ -288,6 +312,34 @@ void build(TForm1& form)
     }
 }
 
+// The widgets of a panel made after start take the density the board was adapted to then.
+void makeContents(TForm1& form, widgets::Panel* TForm1::*panel)
+{
+    const auto onThePanel = [panel](const WidgetRow& row) {
+        return row.parent == panel;
+    };
+    make(form, onThePanel);
+    if (form.density() == Density())
+        return;
+    for (const WidgetRow& row : rows)
+        if (onThePanel(row))
+            scale(*widget(form, row), row, form.density());
+}
+
+} // namespace
+
+std::span<const WidgetRow> table()
+{
+    return rows;
+}
+
+void build(TForm1& form)
+{
+    for (const WidgetRow& row : rows)
+        std::visit([&form](auto member) { form.*member = nullptr; }, row.member);
+    make(form, [](const WidgetRow& row) { return !waitsForItsPanel(row); });
+}
+
 QWidget* widget(const TForm1& form, const WidgetRow& row)
 {
     return std::visit(
@@ -302,17 +354,9 @@ QWidget* widget(const TForm1& form, const WidgetRow& row)
 
 void scale(TForm1& form, const Density& density)
 {
-    for (const WidgetRow& row : rows) {
-        QWidget* widget = layout::widget(form, row);
-        if (!widget)
-            continue;
-        widget->setGeometry(density(widget->geometry()));
-        if (row.font.face != Face::WindowDefault) {
-            QFont own = widget->font();
-            own.setPixelSize(density(own.pixelSize()));
-            widget->setFont(own);
-        }
-    }
+    for (const WidgetRow& row : rows)
+        if (QWidget* widget = layout::widget(form, row))
+            scale(*widget, row, density);
 }
 
 QFont font(const FontStyle& style)

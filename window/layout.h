@@ -48,10 +48,11 @@ struct WidgetRow {
 
 std::span<const WidgetRow> table();
 
-// Makes every row's widget on the window, in table order, with its handler bound.
+// Makes every row's widget on the window, in table order, with its handler bound. The widgets on
+// a panel that starts hidden are made as it is first made visible; until then they are null.
 void build(TForm1& form);
 
-// The widget a row made, or null for the timer, which is no widget.
+// The widget a row made, or null for the timer, which is no widget, and for one not made yet.
 QWidget* widget(const TForm1& form, const WidgetRow& row);
 
 // Scales every widget's bounds and own font by the density.

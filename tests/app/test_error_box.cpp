@@ -1,5 +1,6 @@
 #include "app/error_box.h"
 #include "app/start.h"
+#include "widgets/panel.h"
 #include "widgets/text_field.h"
 #include "widgets/timer.h"
 #include "window/form.h"
@@ -126,6 +127,7 @@ private slots:
         };
 
         TForm1 form;
+        form.Panel2->setVisible(true); // the completion screen's widgets are made as it shows
         for (const QWidget* widget : form.findChildren<QWidget*>())
             QVERIFY2(declared.contains(face(widget)),
                      qPrintable(widget->objectName() + QStringLiteral(": ") + face(widget)));

@@ -25,22 +25,25 @@ int stackIndex(QWidget* widget)
 class Board : public QObject {
     Q_OBJECT
 private slots:
-    // The builder applies every row as written, whatever the kind of its widget.
+    // The builder applies every row as written, whatever the kind of its widget. The completion
+    // screen's widgets are made only as it first shows, and then as their rows say.
     void everyWidgetStartsWhereAndAsItsRowSays()
     {
         TForm1 form;
-        for (const layout::WidgetRow& row : layout::table()) {
+        const auto onTheCompletionScreen = [](const layout::WidgetRow& row) {
+            return row.parent == &TForm1::Panel2;
+        };
+        const auto check = [&form](const layout::WidgetRow& row) {
             QWidget* widget = layout::widget(form, row);
-            if (!widget)
-                continue;
             const QByteArray name(row.name);
+            QVERIFY2(widget, name);
             QVERIFY2(widget->parentWidget() ==
                          (row.parent ? static_cast<QWidget*>(form.*row.parent) : form.client()),
                      name);
             QVERIFY2(widget->pos() == row.bounds.topLeft(), name);
             QVERIFY2(widget->isHidden() == !row.visible, name);
             if (!row.text)
-                continue;
+                return;
             const QString text = QString::fromUtf8(row.text);
             if (auto* label = qobject_cast<QLabel*>(widget))
                 QVERIFY2(label->text() == text, name);
@@ -50,7 +53,25 @@ private slots:
                 QVERIFY2(button->text() == text, name);
             else if (auto* field = qobject_cast<QLineEdit*>(widget))
                 QVERIFY2(field->text() == text, name);
+        };
+        int completionRows = 0;
+        for (const layout::WidgetRow& row : layout::table()) {
+            if (std::holds_alternative<widgets::Timer * TForm1::*>(row.member))
+                continue;
+            if (onTheCompletionScreen(row)) {
+                QVERIFY2(!layout::widget(form, row), row.name);
+                ++completionRows;
+            } else {
+                check(row);
+            }
         }
+        QVERIFY(completionRows > 0);
+        QVERIFY(form.Panel2->findChildren<QWidget*>().isEmpty());
+
+        form.Panel2->setVisible(true);
+        for (const layout::WidgetRow& row : layout::table())
+            if (onTheCompletionScreen(row))
+                check(row);
     }
 
     void bannerPanelHasItsDesignedSizeAndTheCountersStartEmpty()

@@ -1,7 +1,9 @@
 #include "support/handlers.h"
+#include "widgets/button.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "widgets/picture_box.h"
+#include "widgets/text_area.h"
 #include "window/density.h"
 #include "window/form.h"
 #include "window/layout.h"
@@ -16,6 +18,7 @@ private slots:
     {
         TForm1 form;
         layout::adaptDensity(form, 96);
+        form.Panel2->setVisible(true);
         for (const layout::WidgetRow& row : layout::table()) {
             QWidget* widget = layout::widget(form, row);
             if (!widget || qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget))
@@ -48,7 +51,11 @@ private slots:
 
         // Each label then fits its text in its scaled font, not its scaled bounds: on the board
         // and on the completion screen, which fit once they show.
+        // The completion screen's widgets, made as it first shows, take the same ratio.
         form.Panel2->setVisible(true);
+        QVERIFY(near(form.RichEdit1->x(), 776));
+        QVERIFY(near(form.RichEdit1->height(), 337));
+        QVERIFY(near(form.Button1->font().pixelSize(), 27));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const layout::WidgetRow& row : layout::table()) {

@@ -312,6 +312,7 @@ private slots:
         GameFolder folder;
         QDir().mkpath(QStringLiteral("DATA"));
         TForm1 form;
+        form.Panel2->setVisible(true);
         const QString name = QStringLiteral("Ян\u00a0Ли }{\\b 李");
         form.Edit1->setText(name);
         handle(form, &TForm1::Button1Click, form.Button1);
@@ -360,6 +361,7 @@ private slots:
     void nameSetWithLineBreaksIsOneLine()
     {
         TForm1 form;
+        form.Panel2->setVisible(true);
         form.Edit1->setText(QStringLiteral("Ян\r\nЛи\n"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("Ян Ли "));
     }
@@ -367,6 +369,7 @@ private slots:
     void emptyNameAddsOnlyTheAttemptCount()
     {
         TForm1 form;
+        form.Panel2->setVisible(true);
         form.Edit1->clear();
         handle(form, &TForm1::Button1Click, form.Button1);
         QCOMPARE(views::readText(*form.RichEdit1), QString());
@@ -378,6 +381,7 @@ private slots:
         GameFolder folder; // no DATA folder yet
         ErrorRecorder errors;
         TForm1 form;
+        form.Panel2->setVisible(true);
         handle(form, &TForm1::Button1Click, form.Button1);
         handle(form, &TForm1::Button2Click, form.Button2);
         QCOMPARE(errors.messages.size(), 1);
