@@ -322,8 +322,14 @@ void start(Decoding& decoding)
     jpeg->do_fancy_upsampling = TRUE;
     jpeg->do_block_smoothing = TRUE;
     const bool grayscale = isGrayscale(decoding);
-    jpeg->out_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
     jpeg->quantize_colors = grayscale || decoding.paletteDisplay;
+    // Unquantized colour comes out in the screen's own 32-bit layout, so the rows are the
+    // picture's pixels as painted, with no copy to convert them. The quantizers take three
+    // components.
+    jpeg->out_color_space = grayscale                         ? JCS_GRAYSCALE
+                            : jpeg->quantize_colors           ? JCS_RGB
+                            : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX
+                                                              : JCS_EXT_XRGB;
     if (jpeg->quantize_colors) {
         jpeg->desired_number_of_colors = 236;
         jpeg->two_pass_quantize = !grayscale;
@@ -372,25 +378,22 @@ void readRows(Decoding& decoding)
         const JSAMPARRAY map = jpeg->colormap;
         const int green = jpeg->out_color_components == 1 ? 0 : 1;
         const int blue = jpeg->out_color_components == 1 ? 0 : 2;
-        uchar* to = pixels.scanLine(y);
-        for (int x = 0; x < pixels.width(); ++x, to += 3) {
-            to[0] = map[0][from[x]];
-            to[1] = map[green][from[x]];
-            to[2] = map[blue][from[x]];
-        }
+        auto* to = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            to[x] = qRgb(map[0][from[x]], map[green][from[x]], map[blue][from[x]]);
     }
 }
 
-// A 24-bit image whose rows have room for decodedWidth pixels, so that libjpeg writes its output
+// A 32-bit image whose rows have room for decodedWidth pixels, so that libjpeg writes its output
 // rows straight into it rather than into a row buffer to be copied over.
 QImage rowsForOutput(int width, int height, JDIMENSION decodedWidth)
 {
     if (width <= 0 || height <= 0)
         return {};
-    const qsizetype stride = (std::max<qsizetype>(width, decodedWidth) * 3 + 3) & ~qsizetype(3);
+    const qsizetype stride = std::max<qsizetype>(width, decodedWidth) * 4;
     auto* rows = new uchar[stride * height];
     return QImage(
-        rows, width, height, stride, QImage::Format_RGB888,
+        rows, width, height, stride, QImage::Format_RGB32,
         [](void* memory) { delete[] static_cast<uchar*>(memory); }, rows);
 }
 

@@ -79,8 +79,7 @@ std::optional<QString> LevelPicture::decode(QSize box)
     if (decoded_)
         return std::nullopt;
     DecodedJpeg result = decodeJpeg(file_, box, paletteDisplay());
-    // Converted once: every later paint then copies 32-bit pixels as they are.
-    decoded_ = result.pixels.convertToFormat(QImage::Format_RGB32);
+    decoded_ = std::move(result.pixels);
     // Nothing decodes the file again, and it may be as large as the size bound.
     file_ = QByteArray();
     if (result.errorCode)

@@ -276,7 +276,7 @@ private slots:
 
         const QImage decoded = pictures::decodeJpeg(file, box, false).pixels;
         QCOMPARE(decoded.size(), size.boundedTo(box));
-        QCOMPARE(shown.copy(decoded.rect()), decoded);
+        QCOMPARE(shown.copy(decoded.rect()), decoded.convertToFormat(shown.format()));
         QVERIFY(allPixelsAre(
             shown, QRect(decoded.width(), 0, box.width() - decoded.width(), box.height()), grey));
         QVERIFY(allPixelsAre(
