@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 
@@ -94,6 +95,10 @@ int run(int argc, char* argv[], const StartHooks& hooks)
     static char fallbackName[] = "trilada";
     char* qtArguments[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgumentCount = 1;
+    // The game's few threads (Qt's event reader, the picture decoder) allocate little and
+    // seldom, so one malloc arena serves them all: glibc would give each a heap of its own and
+    // keep what a thread frees there for that thread alone.
+    mallopt(M_ARENA_MAX, 1);
     prepareApplication();
     QApplication application(qtArgumentCount, qtArguments);
     if (const std::optional<QString> unfit = setUpApplication()) {
