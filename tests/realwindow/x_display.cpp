@@ -1,6 +1,7 @@
 #include "x_display.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <csignal>
 #include <sys/prctl.h>
@@ -9,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace {
 
@@ -75,6 +77,22 @@ void stopProcess(QProcess& process)
     }
 }
 
+QRegion Drawn::region() const
+{
+    QRegion region;
+    for (const QRect& rectangle : rectangles)
+        region += rectangle;
+    return region;
+}
+
+qint64 Drawn::area() const
+{
+    qint64 pixels = 0;
+    for (const QRect& rectangle : region())
+        pixels += qint64(rectangle.width()) * rectangle.height();
+    return pixels;
+}
+
 XDisplay::XDisplay(const ScreenSetup& setup)
 {
     // -displayfd: the server takes the first free display number and writes it to our pipe
@@ -126,6 +144,8 @@ XDisplay::XDisplay(const ScreenSetup& setup)
 
 XDisplay::~XDisplay()
 {
+    if (connection_ && damage_)
+        XDamageDestroy(connection_, damage_);
     if (connection_)
         XCloseDisplay(connection_);
     stopProcess(server_);
@@ -259,6 +279,67 @@ bool XDisplay::pressKey(const char* keysymName)
     XSync(connection_, False);
     QThread::msleep(30);
     return true;
+}
+
+bool XDisplay::watchDrawing(unsigned long window)
+{
+    int error = 0;
+    if (damageEvents_ < 0 && !XDamageQueryExtension(connection_, &damageEvents_, &error))
+        return false;
+    int major = 1, minor = 1;
+    if (!XDamageQueryVersion(connection_, &major, &minor))
+        return false;
+    if (damage_)
+        XDamageDestroy(connection_, damage_);
+    // Raw rectangles: one report for each rectangle each request draws, none merged or held back
+    // until the damage is taken away.
+    damage_ = XDamageCreate(connection_, window, XDamageReportRawRectangles);
+    XSync(connection_, False);
+    forgetDrawn();
+    return damage_ != 0;
+}
+
+void XDisplay::forgetDrawn()
+{
+    XSync(connection_, False);
+    while (XPending(connection_)) {
+        XEvent event;
+        XNextEvent(connection_, &event);
+    }
+}
+
+Drawn XDisplay::drawnUntilSettled(int quietMilliseconds, int timeoutMilliseconds)
+{
+    Drawn drawn;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastDrawAt = -1;
+    Time lastStamp = 0;
+    while (lastDrawAt < 0 ? clock.elapsed() < timeoutMilliseconds
+                          : clock.elapsed() < lastDrawAt + quietMilliseconds) {
+        XSync(connection_, False);
+        bool any = false;
+        while (XPending(connection_)) {
+            XEvent event;
+            XNextEvent(connection_, &event);
+            if (event.type != damageEvents_ + XDamageNotify)
+                continue;
+            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            drawn.rectangles << QRect(notify.area.x, notify.area.y, notify.area.width,
+                                      notify.area.height);
+            // The server stamps its reports in milliseconds; the rectangles of one flush share
+            // a stamp or follow within one.
+            if (drawn.flushes == 0 || notify.timestamp > lastStamp + 1)
+                ++drawn.flushes;
+            lastStamp = notify.timestamp;
+            any = true;
+        }
+        if (any)
+            lastDrawAt = clock.elapsed();
+        else
+            QThread::usleep(500);
+    }
+    return drawn;
 }
 
 bool XDisplay::hasColourMap() const

@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 struct _XDisplay; // Xlib's Display; its header stays in x_display.cpp, as its macros clash with Qt
@@ -19,6 +21,17 @@ void stopProcess(QProcess& process);
 struct ScreenSetup {
     int depth = 24;
     int announcedDotsPerInch = 0;
+};
+
+// What a window drew over a stretch of time, as the X server's DAMAGE extension reports it, in
+// the window's coordinates: every rectangle a drawing request wrote, and how many flushes they
+// came in (a frame of Qt's is one flush, of a rectangle or more written one after the other).
+struct Drawn {
+    QList<QRect> rectangles;
+    int flushes = 0;
+
+    QRegion region() const;
+    qint64 area() const; // pixels of the region, each counted once
 };
 
 // A private X server for one test run (Xvfb on the first free display number), and a connection
@@ -57,6 +70,16 @@ public:
     // ("Return", "space", "q").
     bool pressKey(const char* keysymName);
 
+    // From now on every drawing into the window is reported, for drawnUntilSettled(). False
+    // where the server has no DAMAGE extension.
+    bool watchDrawing(unsigned long window);
+    // Forgets what was drawn so far.
+    void forgetDrawn();
+    // What the window drew since it was last asked or told to forget, up to the moment it has
+    // drawn nothing for `quietMilliseconds` after its first draw, or until `timeoutMilliseconds`
+    // have passed without any.
+    Drawn drawnUntilSettled(int quietMilliseconds, int timeoutMilliseconds = 3000);
+
     // The screen's pixels in one request, so that they all show the same moment; on a screen of
     // a colour map, in the colours its cells held when asked.
     QImage grab(const QRect& area);
@@ -69,6 +92,8 @@ private:
     QProcess server_;
     _XDisplay* connection_ = nullptr;
     QHash<char32_t, unsigned char> keys_;
+    int damageEvents_ = -1; // the first event number of the DAMAGE extension, -1 before asked
+    unsigned long damage_ = 0;
     QString name_;
     QString error_;
 };
