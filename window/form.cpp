@@ -1,6 +1,7 @@
 #include "window/form.h"
 
 #include "assets/pictures.h"
+#include "widgets/panel.h"
 #include "window/board.h"
 #include "window/layout.h"
 
@@ -30,6 +31,9 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
     resize(board::outerSize);
 
     layout::build(*this);
+    // The result screen takes every click on its rectangle, also where its outline leaves the
+    // client's grey to show (outlineTheResultScreen).
+    Panel1->setAttribute(Qt::WA_MouseNoMask);
     for (QObject* child : client_->children())
         child->installEventFilter(this);
     fitClientToContents();
@@ -66,4 +70,24 @@ void TForm1::fitClientToContents()
         if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
             extent |= widget->geometry();
     client_->setMinimumSize(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+}
+
+// The result screen is drawn only where it hides a widget of the board or shows a result word;
+// elsewhere the client's grey, the same as its own, shows through. When it shrinks back to the
+// banner, Qt then repaints only the part of the board its outline held, not the whole window.
+void TForm1::outlineTheResultScreen()
+{
+    QRegion outline;
+    // The client's children stack in the order of the list: those after the panel lie above it.
+    for (QObject* child : client_->children()) {
+        if (child == Panel1)
+            break;
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
+            outline += widget->geometry();
+    }
+    outline.translate(-Panel1->pos());
+    for (QObject* child : Panel1->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
+            outline += widget->geometry();
+    Panel1->setMask(outline & Panel1->rect());
 }

@@ -62,6 +62,7 @@ protected:
 private:
     void pick(board::Gesture gesture);
     void decodeTheNextLevelAhead();
+    void outlineTheResultScreen();
     void fitClientToContents();
 
     QWidget* client_;

@@ -37,5 +37,6 @@ void TForm1::pick(board::Gesture gesture)
     Panel1->setText(QString());
     for (widgets::Label* word : {Label1, Label6, Label7, Label8, Label9})
         word->setText(result);
+    outlineTheResultScreen();
     decodeTheNextLevelAhead();
 }

@@ -56,7 +56,10 @@ void TForm1::Panel1Click(QObject*)
     else
         ProgressBar2->setPosition(ProgressBar2->position() + 1);
 
+    // The outline goes only after the panel has shrunk: what Qt draws again of the board it
+    // uncovers is what the outline held (TForm1::outlineTheResultScreen).
     Panel1->setGeometry(adapted(board::banner.bounds));
+    Panel1->clearMask();
     Timer1->setInterval(board::flickerInterval);
     Image7->setVisible(true);
     Image8->setVisible(true);
