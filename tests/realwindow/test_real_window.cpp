@@ -33,6 +33,14 @@ constexpr QPoint tileMiddle(50, 50);
 // Grey background of the result screen, clear of its five words.
 constexpr QPoint resultBackground(900, 650);
 constexpr QRect winBar(272, 256, 105, 17);
+constexpr QRect lossBar(584, 256, 201, 17);
+constexpr QRect banner(296, 8, 417, 89);
+// Where the result screen's five words begin.
+constexpr QPoint resultWords[] = {{192, 24}, {496, 112}, {64, 256}, {600, 408}, {432, 304}};
+// Grey on the board and on the result screen alike: left and right of the level picture, below
+// the level and the attempt count.
+constexpr QRect sharedGrey[] = {{0, 480, 350, 260}, {660, 480, 363, 260}};
+constexpr QRect levelPicture(352, 280, 305, 457);
 constexpr QPoint levelPictureMiddle(504, 508);
 constexpr QPoint levelPictureTop(504, 300);
 // Inside the name field, right of the name; a red or blue tile lies there on the board.
@@ -81,6 +89,27 @@ QString describe(const PixelHistory& history)
                      .arg(stretch.since, 0, 'f', 1);
     return parts.join(QStringLiteral(" -> "));
 }
+
+QString describe(const Drawn& drawn)
+{
+    QStringList rectangles;
+    for (const QRect& rectangle : drawn.region())
+        rectangles << QStringLiteral("%1,%2 %3x%4")
+                          .arg(rectangle.x())
+                          .arg(rectangle.y())
+                          .arg(rectangle.width())
+                          .arg(rectangle.height());
+    return QStringLiteral("%1 px (%2%) in %3 rectangles, %4 flushes: %5")
+        .arg(drawn.area())
+        .arg(100.0 * double(drawn.area()) / (1023.0 * 740.0), 0, 'f', 1)
+        .arg(drawn.rectangles.size())
+        .arg(drawn.flushes)
+        .arg(rectangles.join(QStringLiteral("; ")));
+}
+
+// The window has drawn a frame once it has drawn nothing more for this long; a tick of the hand
+// (80 ms) is well after.
+constexpr int settleTime = 40;
 
 } // namespace
 
@@ -234,6 +263,16 @@ class RealWindow : public QObject {
         return histories;
     }
 
+    // What the window draws for a click there, until it has settled.
+    Drawn clickAndCollect(QPoint board)
+    {
+        x->moveTo(onScreen(board));
+        x->forgetDrawn();
+        x->press();
+        x->release();
+        return x->drawnUntilSettled(settleTime);
+    }
+
     // Wins rounds until the last one on level 7 and closes it: the completion screen shows.
     bool playToCompletion()
     {
@@ -280,6 +319,7 @@ class RealWindow : public QObject {
         // No window manager runs here; give the new window the focus as one would.
         x->focus(window);
         origin = x->origin(window);
+        QVERIFY2(x->watchDrawing(window), "Xvfb has no DAMAGE extension");
         QVERIFY(QRect(QPoint(0, 0), x->size()).contains(visibleBoard.translated(origin)));
         watchTheFirstFrames();
     }
@@ -372,6 +412,61 @@ private slots:
         QVERIFY(near(board(levelPictureMiddle), GameFolder::levelColour(1)));
         QCOMPARE(wins(), 0);
         saveScreenshot("board");
+    }
+
+    // A tick hides one blue tile of the computer's hand and shows another: those two tiles are
+    // all the window draws.
+    void flickerTickDrawsOnlyTheTwoComputerTilesItChanges()
+    {
+        for (int ticks = 0; ticks < 3; ++ticks) {
+            QVERIFY(freshGesture() >= 0); // just after a tick, with the next one 80 ms away
+            x->forgetDrawn();
+            const Drawn drawn = x->drawnUntilSettled(settleTime);
+            qInfo("a tick: %s", qPrintable(describe(drawn)));
+            int tilesDrawn = 0;
+            QRegion rest = drawn.region();
+            for (int gesture = 0; gesture < 3; ++gesture) {
+                const QRect tile(computerTile(gesture), QSize(100, 100));
+                tilesDrawn += (rest & tile) == QRegion(tile);
+                rest -= tile;
+            }
+            QCOMPARE(tilesDrawn, 2);
+            QVERIFY2(rest.isEmpty(), qPrintable(describe(drawn)));
+        }
+    }
+
+    // Closing a result draws again the board's widgets it uncovers, the places of its five
+    // words, the banner and the bar that counted the round, and none of the grey that the
+    // result screen and the board share.
+    void roundsCloseDrawsOnlyTheBoardsWidgetsWordsBannerAndBar()
+    {
+        const int gesture = freshGesture();
+        QVERIFY(gesture >= 0);
+        const Drawn pick = clickAndCollect(playerTile(gesture) + tileMiddle);
+        ++attempts;
+        qInfo("a pick: %s", qPrintable(describe(pick)));
+        QVERIFY(resultShowing());
+        const bool won = resultIsAWin();
+
+        const Drawn close = clickAndCollect(resultBackground);
+        qInfo("a round's close: %s", qPrintable(describe(close)));
+        QVERIFY(!resultShowing());
+        const QRegion drawn = close.region();
+        QList<QRect> changed = {levelPicture, banner, won ? winBar : lossBar};
+        for (int gesture = 0; gesture < 3; ++gesture)
+            changed << QRect(playerTile(gesture), QSize(100, 100))
+                    << QRect(computerTile(gesture), QSize(100, 100));
+        for (QPoint word : resultWords)
+            changed << QRect(word, QSize(150, 36));
+        for (const QRect& widget : changed)
+            QVERIFY2((drawn & widget) == QRegion(widget),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 not drawn")
+                                    .arg(widget.x())
+                                    .arg(widget.y())
+                                    .arg(widget.width())
+                                    .arg(widget.height())));
+        for (const QRect& grey : sharedGrey)
+            QVERIFY2((drawn & grey).isEmpty(), qPrintable(describe(close)));
     }
 
     void secondClickAtTheSameSpotClosesTheRound_data()
