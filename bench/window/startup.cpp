@@ -341,7 +341,7 @@ int main(int argc, char* argv[])
         QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const QTemporaryDir folder = workingFolder();
 
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 31;
     std::vector<double> gameTimes, bareTimes, gameMemory, bareMemory, textTimes, textMemory;
     for (int i = 0; i < runs; ++i) {
         // Alternate so that both see the same machine load and the same warm caches.
@@ -357,9 +357,16 @@ int main(int argc, char* argv[])
     }
     // The headline baseline is the window with one label: Qt's least for a window that shows a
     // text, its font database and one font included. The bare window shows what Qt costs alone.
+    // The time ratio is the median of each round's own ratio, as the two starts of a round meet
+    // the same moment of a shared machine; the quartiles show how far the rounds spread.
+    std::vector<double> timeRatios;
+    for (int i = 0; i < runs; ++i)
+        timeRatios.push_back(gameTimes[i] / textTimes[i]);
+    std::sort(timeRatios.begin(), timeRatios.end());
     std::printf("start to first paint (median of %d): game %.1f ms, Qt window with one label "
-                "%.1f ms, ratio %.3f\n",
-                runs, median(gameTimes), median(textTimes), median(gameTimes) / median(textTimes));
+                "%.1f ms, ratio %.3f (quartiles %.3f to %.3f)\n",
+                runs, median(gameTimes), median(textTimes), median(timeRatios),
+                timeRatios[runs / 4], timeRatios[(3 * runs) / 4]);
     std::printf("peak memory at first paint (median): game %.0f KiB, Qt window with one label "
                 "%.0f KiB, ratio %.3f\n",
                 median(gameMemory), median(textMemory), median(gameMemory) / median(textMemory));
