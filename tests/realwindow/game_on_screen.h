@@ -6,9 +6,32 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QTest>
 
 #include <memory>
+
+// Board places at 96 dots per inch, in the window's client coordinates.
+inline QPoint playerTile(int gesture)
+{
+    return {168 + 104 * gesture, 112};
+}
+inline QPoint computerTile(int gesture)
+{
+    return {536 + 104 * gesture, 112};
+}
+// Inside every tile's white border, where the red and blue tiles show their gradient.
+inline constexpr QPoint tileGradient(85, 15);
+inline constexpr QPoint tileMiddle(50, 50);
+// Grey background of the result screen, clear of its five words.
+inline constexpr QPoint resultBackground(900, 650);
+inline constexpr QRect winBar(272, 256, 105, 17);
+inline constexpr QRect lossBar(584, 256, 201, 17);
+inline constexpr QRect banner(296, 8, 417, 89);
+inline constexpr QRect levelPicture(352, 280, 305, 457);
+// The window is placed with its client area 4 pixels beyond the screen's top left corner.
+inline constexpr QRect visibleBoard(4, 4, 1020, 745);
+inline const QRgb grey = qRgb(128, 128, 128);
 
 // The tiles' red and blue as the screen shows them, gradient and all.
 inline bool isRed(QRgb colour)
@@ -25,8 +48,8 @@ inline bool isBlue(QRgb colour)
 inline bool showsBanner(const QImage& shot, QPoint shotOrigin)
 {
     int caption = 0, word = 0;
-    for (int y = 8; y < 8 + 89; ++y)
-        for (int x = 296; x < 296 + 417; ++x) {
+    for (int y = banner.top(); y <= banner.bottom(); ++y)
+        for (int x = banner.left(); x <= banner.right(); ++x) {
             const QRgb colour = shot.pixel(QPoint(x, y) - shotOrigin);
             caption += qGray(colour) < 40;
             word += isRed(colour);

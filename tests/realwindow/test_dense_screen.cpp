@@ -12,7 +12,7 @@ namespace {
 // The board a quarter larger than designed; these points hold for ratios from 1.15 to 1.35, as
 // the ratio comes from the text heights of the installed face.
 constexpr QPoint playerRock(272, 202);
-constexpr QPoint resultBackground(960, 700);
+constexpr QPoint scaledResultBackground(960, 700);
 // The banner and the top of the window above the tiles.
 constexpr QRect bannerBand(4, 4, 996, 124);
 // The window's client area less its scroll bars: the board no longer fits the window.
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(onResult.picture, 0);
         QCOMPARE(onResult.blue, 0);
 
-        game.click(resultBackground);
+        game.click(scaledResultBackground);
         QVERIFY(QTest::qWaitFor([this] { return look(game.grab(visibleWindow)).picture > 10000; },
                                 3000));
         const QImage restored = settledBanner();

@@ -9,25 +9,6 @@
 
 namespace {
 
-constexpr QPoint tileGradient(85, 15);
-constexpr QPoint tileMiddle(50, 50);
-constexpr QPoint resultBackground(900, 650);
-constexpr QRect levelPicture(352, 280, 305, 457);
-constexpr QRect winBar(272, 256, 105, 17);
-constexpr QRect lossBar(584, 256, 201, 17);
-// The window is placed with its client area 4 pixels beyond the screen's top left corner.
-constexpr QRect visibleBoard(4, 4, 1020, 745);
-const QRgb grey = qRgb(128, 128, 128);
-
-QPoint playerTile(int gesture)
-{
-    return {168 + 104 * gesture, 112};
-}
-QPoint computerTile(int gesture)
-{
-    return {536 + 104 * gesture, 112};
-}
-
 // Far more colours than a screen's steady twenty: every hue from left to right, dark to light
 // from top to bottom.
 QImage rainbow()

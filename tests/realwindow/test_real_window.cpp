@@ -18,39 +18,18 @@
 
 namespace {
 
-// Board positions, in the window's client coordinates.
-QPoint playerTile(int gesture)
-{
-    return {168 + 104 * gesture, 112};
-}
-QPoint computerTile(int gesture)
-{
-    return {536 + 104 * gesture, 112};
-}
-// Inside every tile's white border, where the red and blue tiles show their gradient.
-constexpr QPoint tileGradient(85, 15);
-constexpr QPoint tileMiddle(50, 50);
-// Grey background of the result screen, clear of its five words.
-constexpr QPoint resultBackground(900, 650);
-constexpr QRect winBar(272, 256, 105, 17);
-constexpr QRect lossBar(584, 256, 201, 17);
-constexpr QRect banner(296, 8, 417, 89);
 // Where the result screen's five words begin.
 constexpr QPoint resultWords[] = {{192, 24}, {496, 112}, {64, 256}, {600, 408}, {432, 304}};
 // Grey on the board and on the result screen alike: left and right of the level picture, below
 // the level and the attempt count.
 constexpr QRect sharedGrey[] = {{0, 480, 350, 260}, {660, 480, 363, 260}};
-constexpr QRect levelPicture(352, 280, 305, 457);
 constexpr QPoint levelPictureMiddle(504, 508);
 constexpr QPoint levelPictureTop(504, 300);
 // Inside the name field, right of the name; a red or blue tile lies there on the board.
 constexpr QPoint nameFieldSpot(705, 185);
 constexpr QPoint readyButton(656, 248);
-// The window is placed with its client area 4 pixels beyond the screen's top left corner.
-constexpr QRect visibleBoard(4, 4, 1020, 745);
 
 const QString typedName = QStringLiteral("Мирон");
-const QRgb grey = qRgb(128, 128, 128);
 const QRgb white = qRgb(255, 255, 255);
 
 bool isHighlight(QRgb colour)
